@@ -1,0 +1,204 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <vector>
+
+// A query with a current row, the one abstraction every window binds to.
+//
+// Rows are fetched in pages as they are needed (each page is a statement of
+// its own, so no read stays open between user actions and other workstations'
+// changes are never blocked); the record count is exact, from a count
+// statement while not every row is fetched. Rows can be appended, edited and
+// deleted through the dataset, which writes them to its table by its key with
+// bound values, at once or, with cached updates, when applyUpdates() runs
+// inside the caller's transaction. A detail dataset takes ":Field" parameters
+// from its master's current row and reopens whenever that row changes.
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Calculation = std::function<QVariant(const Dataset &, int row)>;
+
+    explicit Dataset(const QString &name = QString(), QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // ---- connection and statement
+    void setConnectionName(const QString &connection);
+    QString connectionName() const { return m_connection; }
+    QSqlDatabase database() const;
+
+    void setSql(const QString &sql);
+    const QString &sql() const { return m_sql; }
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    void clearParams();
+
+    bool open();
+    bool open(const QString &sql, const QVariantMap &params = {});
+    // Reopens with the same statement, keeping the current row by its key.
+    bool refresh();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    QString lastError() const { return m_error; }
+
+    // ---- master/detail
+    // fields: one or more master fields separated by ';'. Each fills the
+    // parameter of the same name.
+    void setMaster(Dataset *master, const QString &fields);
+    void clearMaster();
+    Dataset *master() const { return m_master; }
+
+    // ---- fields
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int column) const { return m_fields.value(column); }
+    QStringList fieldNames() const { return m_fields; }
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    bool isCalculated(int column) const { return column >= m_storedFieldCount && column < fieldCount(); }
+    QString displayLabel(const QString &name) const;
+    void setDisplayLabel(const QString &name, const QString &label);
+    // A column computed per row by fn; it survives reopening.
+    void addCalculatedField(const QString &name, Calculation fn);
+
+    // ---- rows
+    int recordCount();
+    int fetchedCount() const { return int(m_rows.size()); }
+    bool canFetchMore() const { return isOpen() && !m_allFetched; }
+    int fetchMore();
+    void fetchAll();
+    bool isEmpty();
+    int currentRow() const { return m_current; }
+    bool moveTo(int row);
+    bool first() { return moveTo(0); }
+    bool last();
+    bool next();
+    bool prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    // Moves to the first row whose field equals value (text compare, case-insensitive).
+    bool locate(const QString &field, const QVariant &value);
+
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString &field) const;
+    QVariant fieldValue(const QString &field) const;
+    QString fieldText(const QString &field) const { return fieldValue(field).toString(); }
+
+    // ---- editing
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    void setTable(const QString &table, const QString &keyField = QString());
+    QString tableName() const { return m_table; }
+    QString keyField() const { return m_key; }
+    bool isModified() const;
+
+    bool append();
+    bool edit();
+    bool setFieldValue(const QString &field, const QVariant &value);
+    bool post();
+    void cancel();
+    bool deleteCurrent();
+
+    // ---- cached updates
+    void setCachedUpdates(bool on) { m_cached = on; }
+    bool cachedUpdates() const { return m_cached; }
+    bool hasPendingUpdates() const;
+    // Writes the cached changes; call inside a transaction. The cache is kept
+    // until commitUpdates(), so a rolled-back transaction can be retried.
+    bool applyUpdates();
+    void commitUpdates();
+    // Discards the cached changes and reads the rows again.
+    void cancelUpdates();
+
+    // ---- client-side order, as "  a DESC , b"; the fields must exist.
+    bool setSort(const QString &sortText);
+    QString sort() const { return m_sort; }
+
+    int pageSize() const { return m_firstPage; }
+    void setPageSize(int rows) { m_firstPage = qMax(1, rows); }
+
+signals:
+    void aboutToReset();
+    void reset();
+    void aboutToInsertRows(int first, int last);
+    void rowsInserted();
+    void aboutToRemoveRow(int row);
+    void rowRemoved();
+    void rowChanged(int row);
+    void currentChanged(int row);
+    void stateChanged();
+
+private:
+    enum RowStatus : quint8 { Unchanged, Inserted, Modified };
+    struct Row {
+        QVector<QVariant> values;
+        RowStatus status = Unchanged;
+    };
+
+    bool execOpen();
+    bool readFields(const QSqlRecord &record);
+    bool fetchPage(int rows);
+    QString pagedSql(qint64 limit, qint64 offset) const;
+    QString innerSql() const;
+    bool bindAndExec(class QSqlQuery &q, const QString &sql) const;
+    void setCurrent(int row);
+    void resolveTable();
+    QStringList writableColumns() const;
+    bool writeInsert(Row &row, QVariant *newKey);
+    bool writeUpdate(const Row &row, const QVector<bool> *changed);
+    bool writeDelete(const QVariant &key);
+    void rereadRow(Row &row);
+    void masterChanged();
+    void setError(const QString &e) { m_error = e; }
+    void resetContent();
+
+    QString m_connection;
+    QString m_sql;
+    QVariantMap m_params;      // keys lower-case
+    QString m_sort;
+    QString m_error;
+
+    QPointer<Dataset> m_master;
+    QStringList m_masterFields;
+    QMetaObject::Connection m_masterConn, m_masterResetConn;
+
+    QStringList m_fields;
+    QHash<QString, int> m_fieldIndex;     // lower-case name -> column
+    QHash<QString, QString> m_labels;     // lower-case name -> label
+    int m_storedFieldCount = 0;
+    QStringList m_calcNames;
+    QVector<Calculation> m_calcFns;
+
+    std::vector<Row> m_rows;
+    qint64 m_dbOffset = 0;     // rows of the statement consumed so far
+    int m_nextPage = 0;
+    int m_firstPage = 200;
+    bool m_allFetched = true;
+    qint64 m_dbCount = -1;     // count of the statement, when known
+    int m_localDelta = 0;      // rows appended minus rows deleted since the count
+    QSet<QString> m_heldKeys;  // keys of rows held, to skip rows seen twice
+
+    int m_current = -1;
+    bool m_eof = true, m_bof = true;
+    State m_state = State::Inactive;
+
+    QString m_table, m_key;
+    bool m_tableExplicit = false;
+    int m_keyColumn = -1;
+
+    // edit buffer
+    int m_editRow = -1;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_changed;
+
+    bool m_cached = false;
+    QVector<QVariant> m_deletedKeys;
+    QHash<int, QVariant> m_appliedKeys;   // row index -> key given by the database
+};

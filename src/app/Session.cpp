@@ -1,0 +1,49 @@
+#include "Session.h"
+#include "TextCodec.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+std::function<void()> &applyHandler()
+{
+    static std::function<void()> h;
+    return h;
+}
+} // namespace
+
+TCurrentOperator &CurrentOperator()
+{
+    static TCurrentOperator op;
+    return op;
+}
+
+QString operatorNameForSession(const QString &listText)
+{
+    return TextCodec::truncateToGbkBytes(listText.trimmed(), kOperatorNameBytes);
+}
+
+void setApplyRightsHandler(std::function<void()> handler)
+{
+    applyHandler() = std::move(handler);
+}
+
+bool LoadRights(const QSqlDatabase &db, QString *error)
+{
+    TCurrentOperator &op = CurrentOperator();
+    op.Rights.fill(false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select Authority from T_UserAuthority where UserName=? order by UserAuthorityID"));
+    q.addBindValue(op.UserName);
+    bool ok = q.exec();
+    if (!ok) {
+        if (error)
+            *error = q.lastError().text();
+    } else {
+        for (int position = 1; q.next() && position <= TCurrentOperator::RightCount; ++position)
+            op.Rights[position] = q.value(0).toInt() != 0;
+    }
+    if (applyHandler())
+        applyHandler()();
+    return ok;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The few places where SQLite and PostgreSQL differ, and what the program
+// needs to know about a table (its columns and autonumber key).
+namespace SqlDialect {
+
+bool isPostgres(const QSqlDatabase &db);
+
+// Columns of a table or view as the database spells them; empty when unknown.
+QStringList tableColumns(const QSqlDatabase &db, const QString &table);
+// The autonumber key of a table; empty for views and unknown tables.
+QString primaryKey(const QSqlDatabase &db, const QString &table);
+// The column of table whose name matches name without regard to case, as the
+// database spells it; empty when the table has no such column. Names taken
+// from metadata are checked with this before they go into a statement.
+QString checkedColumn(const QSqlDatabase &db, const QString &table, const QString &name);
+void forgetTables(const QSqlDatabase &db);
+
+// " LIMIT n OFFSET m" in the engine's form.
+QString limitClause(qint64 limit, qint64 offset);
+
+// Turns a value into what is stored: dates and times as ISO text.
+QVariant toStorage(const QVariant &value);
+
+// A statement with ":name" placeholders rewritten to positional ones, and
+// the names in order of appearance. Quoted text is left alone.
+struct Positional {
+    QString sql;
+    QStringList names;
+};
+Positional toPositional(const QString &sql);
+
+} // namespace SqlDialect

@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// GBK conversions through ICU: the operator name is limited by its GBK byte
+// length, and older configuration files are GBK text.
+namespace TextCodec {
+QByteArray toGbk(const QString &text);
+QString fromGbk(const QByteArray &bytes);
+// UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), GBK otherwise.
+QString decodeUtf8OrGbk(const QByteArray &bytes);
+int gbkByteLength(const QString &text);
+// The longest prefix of text whose GBK form has at most maxBytes bytes; a
+// character is never split.
+QString truncateToGbkBytes(const QString &text, int maxBytes);
+} // namespace TextCodec

@@ -1,0 +1,114 @@
+#include "Cli.h"
+#include "AppPaths.h"
+#include "DatabaseSetup.h"
+#include "U_Data.h"
+
+#include <QFileInfo>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Context {
+    QStringList args;        // command arguments, options removed
+    QString db;              // --db value
+    QTextStream &out;
+    QTextStream &err;
+
+    // Opens the database for commands that work on one.
+    std::unique_ptr<TFrm_Data> openDatabase()
+    {
+        auto data = std::make_unique<TFrm_Data>();
+        QString error;
+        const bool ok = db.isEmpty() ? data->connectDatabase(&error)
+                                     : data->connectTo(QFileInfo(db).absoluteFilePath(), &error);
+        if (!ok) {
+            err << "无法打开数据库: " << error << Qt::endl;
+            return nullptr;
+        }
+        return data;
+    }
+};
+
+struct Command {
+    const char *name;
+    const char *usage;
+    const char *summary;
+    std::function<int(Context &)> run;
+};
+
+int initDb(Context &c)
+{
+    if (c.args.size() != 1) {
+        c.err << "用法: aftersales-cli init-db PATH" << Qt::endl;
+        return 2;
+    }
+    QString error;
+    const QString path = QFileInfo(c.args[0]).absoluteFilePath();
+    if (!DatabaseSetup::createDatabase(path, &error)) {
+        c.err << error << Qt::endl;
+        return 1;
+    }
+    c.out << "已建立数据库: " << path << Qt::endl;
+    return 0;
+}
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> list = {
+        {"init-db", "init-db PATH", "从 schema.sql 和 seed.sql 建立新的数据库文件（不覆盖已有文件）", initDb},
+    };
+    return list;
+}
+
+void printHelp(QTextStream &out)
+{
+    out << "售后服务管理系统 命令行工具\n\n"
+        << "用法: aftersales-cli [--db PATH] COMMAND [ARGS...]\n\n"
+        << "命令:\n";
+    for (const Command &c : commands())
+        out << "  " << QString::fromUtf8(c.usage).leftJustified(34) << QString::fromUtf8(c.summary) << '\n';
+    out << "\n选项:\n"
+        << "  --db PATH                         使用指定的数据库文件（默认为程序使用的数据库）\n"
+        << "  --help                            显示本帮助\n";
+    out.flush();
+}
+
+} // namespace
+
+namespace Cli {
+
+int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    Context ctx{{}, {}, out, err};
+    QString command;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == u"--help" || a == u"-h") {
+            printHelp(out);
+            return 0;
+        }
+        if (a == u"--db") {
+            if (i + 1 >= arguments.size()) {
+                err << "--db 需要一个路径" << Qt::endl;
+                return 2;
+            }
+            ctx.db = arguments[++i];
+        } else if (command.isEmpty()) {
+            command = a;
+        } else {
+            ctx.args << a;
+        }
+    }
+    if (command.isEmpty()) {
+        printHelp(err);
+        return 2;
+    }
+    for (const Command &c : commands())
+        if (command == QString::fromUtf8(c.name))
+            return c.run(ctx);
+    err << "未知命令: " << command << "（见 aftersales-cli --help）" << Qt::endl;
+    return 2;
+}
+
+} // namespace Cli
