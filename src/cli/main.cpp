@@ -6,8 +6,6 @@
 
 int main(int argc, char *argv[])
 {
-
-
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
