@@ -11,6 +11,39 @@
 namespace {
 constexpr int kMaxPage = 50000;
 
+// The statement without an ORDER BY at its end: counting does not need the
+// order, and without it the engine counts from an index instead of sorting.
+QString withoutTrailingOrder(const QString &sql)
+{
+    int depth = 0;
+    int orderAt = -1;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && (c == u'o' || c == u'O') && (i == 0 || sql[i - 1].isSpace())
+                   && sql.mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0
+                   && i + 5 < sql.size() && sql[i + 5].isSpace()) {
+            orderAt = i;
+        } else if (depth == 0 && orderAt >= 0 && (c == u'l' || c == u'L')
+                   && sql.mid(i, 5).compare(QLatin1String("limit"), Qt::CaseInsensitive) == 0) {
+            return sql;   // a LIMIT after the order changes the count
+        }
+    }
+    if (orderAt < 0)
+        return sql;
+    static const QRegularExpression by(QStringLiteral("^order\\s+by\\s"), QRegularExpression::CaseInsensitiveOption);
+    return by.match(sql.mid(orderAt)).hasMatch() ? sql.left(orderAt) : sql;
+}
+
 QString keyText(const QVariant &v)
 {
     return v.toString();
@@ -258,7 +291,7 @@ int Dataset::recordCount()
         return fetchedCount() + (m_state == State::Insert ? 0 : 0);
     if (m_dbCount < 0) {
         QSqlQuery q(database());
-        if (bindAndExec(q, QStringLiteral("SELECT COUNT(*) FROM (") + innerSql() + QStringLiteral(") q"))
+        if (bindAndExec(q, QStringLiteral("SELECT COUNT(*) FROM (") + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
             && q.next()) {
             m_dbCount = q.value(0).toLongLong();
             m_localDelta = 0;
