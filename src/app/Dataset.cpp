@@ -71,6 +71,7 @@ void Dataset::setSql(const QString &sql)
 {
     m_sql = sql;
     m_sort.clear();
+    m_sortText.clear();
     if (!m_tableExplicit) {
         m_table.clear();
         m_key.clear();
@@ -449,6 +450,34 @@ QVariant Dataset::fieldValue(const QString &field) const
     return value(m_current, fieldIndex(field));
 }
 
+bool Dataset::scanAll(QSqlQuery &q) const
+{
+    const QString sql = m_sort.isEmpty() ? innerSql()
+                                         : QStringLiteral("SELECT * FROM (") + innerSql() + QStringLiteral(") q ORDER BY") + m_sort;
+    return bindAndExec(q, sql);
+}
+
+double Dataset::sum(const QString &field)
+{
+    const int col = fieldIndex(field);
+    if (col < 0 || !isOpen())
+        return 0;
+    if (m_allFetched || col >= m_storedFieldCount) {
+        if (col >= m_storedFieldCount)
+            fetchAll();
+        double total = 0;
+        for (int r = 0; r < fetchedCount(); ++r)
+            total += value(r, col).toDouble();
+        return total;
+    }
+    QSqlQuery q(database());
+    if (bindAndExec(q, QStringLiteral("SELECT SUM(%1) FROM (").arg(m_fields[col]) + withoutTrailingOrder(innerSql())
+                           + QStringLiteral(") q"))
+        && q.next())
+        return q.value(0).toDouble();
+    return 0;
+}
+
 // ---------------------------------------------------------------- editing
 
 void Dataset::setTable(const QString &table, const QString &keyField)
@@ -812,6 +841,7 @@ bool Dataset::setSort(const QString &sortText)
         terms << (m_fields[c] + (dir.isEmpty() ? QString() : u' ' + dir));
     }
     m_sort = terms.isEmpty() ? QString() : QStringLiteral("  ") + terms.join(QStringLiteral(" , "));
+    m_sortText = terms.isEmpty() ? QString() : sortText;
     if (isOpen())
         return refresh();
     return true;

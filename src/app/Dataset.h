@@ -90,6 +90,12 @@ public:
     QVariant value(int row, const QString &field) const;
     QVariant fieldValue(const QString &field) const;
     QString fieldText(const QString &field) const { return fieldValue(field).toString(); }
+    // Sum of a column over every row of the statement (footer sums); from the
+    // rows held when all are fetched, else from the database.
+    double sum(const QString &field);
+    // Runs the whole statement, in the dataset's order, on q for the caller
+    // to read forward; the rows are not kept (exports of large lists).
+    bool scanAll(class QSqlQuery &q) const;
 
     // ---- editing
     State state() const { return m_state; }
@@ -119,7 +125,7 @@ public:
 
     // ---- client-side order, as "  a DESC , b"; the fields must exist.
     bool setSort(const QString &sortText);
-    QString sort() const { return m_sort; }
+    QString sort() const { return m_sortText; }
 
     int pageSize() const { return m_firstPage; }
     void setPageSize(int rows) { m_firstPage = qMax(1, rows); }
@@ -162,7 +168,8 @@ private:
     QString m_connection;
     QString m_sql;
     QVariantMap m_params;      // keys lower-case
-    QString m_sort;
+    QString m_sort;       // the order as put into statements
+    QString m_sortText;   // the order as given
     QString m_error;
 
     QPointer<Dataset> m_master;

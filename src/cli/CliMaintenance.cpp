@@ -1,0 +1,85 @@
+#include "CliMaintenance.h"
+#include "maintenance/DatabaseBackup.h"
+#include "EntrySequence.h"
+#include "U_Data.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TFrm_Data> openDatabase(const QString &db, QTextStream &err)
+{
+    auto data = std::make_unique<TFrm_Data>();
+    QString error;
+    const bool ok = db.isEmpty() ? data->connectDatabase(&error)
+                                 : data->connectTo(QFileInfo(db).absoluteFilePath(), &error);
+    if (!ok) {
+        err << "无法打开数据库: " << error << Qt::endl;
+        return nullptr;
+    }
+    if (data->databaseFile().isEmpty()) {
+        err << "只有 SQLite 数据库文件可以备份和恢复" << Qt::endl;
+        return nullptr;
+    }
+    return data;
+}
+
+} // namespace
+
+namespace CliMaintenance {
+
+int backup(const QStringList &args, const QString &db, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 2 || args[0] != u"--to") {
+        err << "用法: aftersales-cli backup --to DIR" << Qt::endl;
+        return 2;
+    }
+    const QString folder = QFileInfo(args[1]).absoluteFilePath();
+    if (!QDir().mkpath(folder)) {
+        err << "无法建立文件夹: " << folder << Qt::endl;
+        return 1;
+    }
+    const auto data = openDatabase(db, err);
+    if (!data)
+        return 1;
+    QString error;
+    const QString written = DatabaseBackup::backupToFolder(data->databaseFile(), folder, QDate::currentDate(), &error);
+    if (written.isEmpty()) {
+        err << "备份失败!" << ' ' << error << Qt::endl;
+        return 1;
+    }
+    out << "备份成功,文件备份在:" << QDir::toNativeSeparators(written) << Qt::endl;
+    return 0;
+}
+
+int restore(const QStringList &args, const QString &db, QTextStream &out, QTextStream &err)
+{
+    QStringList files = args;
+    const bool force = files.removeAll(QStringLiteral("--force")) > 0;
+    if (files.size() != 1) {
+        err << "用法: aftersales-cli restore FILE [--force]" << Qt::endl;
+        return 2;
+    }
+    // Held until the restore is done, so the program cannot start meanwhile.
+    const auto lock = EntrySequence::acquireSingleInstance();
+    if (!lock && !force) {
+        err << "售后管理软件正在运行,请先退出程序再恢复数据库(或使用 --force)" << Qt::endl;
+        return 1;
+    }
+    const auto data = openDatabase(db, err);
+    if (!data)
+        return 1;
+    QString error;
+    const auto outcome = DatabaseBackup::restore(data.get(), QFileInfo(files[0]).absoluteFilePath(), &error);
+    if (outcome != DatabaseBackup::Outcome::Restored) {
+        err << "数据恢复失败!" << ' ' << error << Qt::endl;
+        return 1;
+    }
+    out << "数据恢复成功!" << ' ' << QDir::toNativeSeparators(data->databaseFile()) << Qt::endl;
+    return 0;
+}
+
+} // namespace CliMaintenance

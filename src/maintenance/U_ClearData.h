@@ -1,0 +1,51 @@
+#pragma once
+#include <QDateTime>
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TFrm_Data;
+
+// Emptying parts of the business data. What can be emptied are the rows of
+// Dict_ClearData: a label (Action) and the one statement that clears it (SQL).
+namespace ClearData {
+
+// The labels offered: rows whose F_Flag is set, in table order.
+QStringList offeredActions(TFrm_Data *data, QString *error = nullptr);
+
+struct Result {
+    bool ok = false;
+    QString backupFile;   // the copy made before clearing; empty when nothing ran
+    QString error;
+};
+// For each label, in the order given, runs the statement of the first row
+// whose Action equals it exactly (labels without a row are skipped), all in
+// one transaction on the shared connection: every statement takes effect or
+// none does. Before the first statement runs, an SQLite database is copied
+// beside itself (DatabaseBackup::safetyCopy); when that copy fails nothing is
+// cleared.
+Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now = QDateTime::currentDateTime());
+
+} // namespace ClearData
+
+// The data initialisation dialog: the warning, the ticked list of what can
+// be cleared, and the buttons to clear and to close.
+//
+// Open modally: TFrm_ClearData dlg(parent); dlg.exec();
+class TFrm_ClearData : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrm_ClearData(QWidget *parent = nullptr);
+
+    QLabel *Label1, *Label2;
+    QListWidget *CheckListBox1;
+    QPushButton *Btn_Clear, *Btn_Close;
+
+    void Btn_ClearClick();
+
+private:
+    void FormShow();
+};

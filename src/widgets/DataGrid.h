@@ -1,0 +1,86 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+
+class Dataset;
+class DatasetModel;
+class QPagedPaintDevice;
+class SortHeader;
+class FooterBar;
+
+// The data grid every list window uses: a table over a dataset whose
+// columns are bound at run time (captions, widths, footer sums, ellipsis
+// buttons), with multi-column sort markers on the titles (click; Ctrl+click
+// adds a column), a footer row of sums, incremental search while typing,
+// several rows selectable at once, and a print preview with a title.
+class DataGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString caption;
+        int width = 80;
+        bool sum = false;
+        bool button = false;
+    };
+    struct SortMarker {
+        QString field;
+        bool descending = false;   // shown as the up arrow
+    };
+
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    void setDataset(Dataset *dataset);
+    Dataset *dataset() const { return m_ds; }
+    DatasetModel *model() const { return m_model; }
+    QTableView *view() const { return m_view; }
+
+    void setColumns(const QList<Column> &columns);
+    void clearColumns();
+    // The columns in the order shown, with the widths the user left them at.
+    QList<Column> columns() const;
+    int columnCount() const;
+
+    void setReadOnly(bool readOnly);
+    void setFooterVisible(bool visible);
+    bool footerVisible() const;
+    void setFooterColor(const QColor &color);
+    // The footer text of a column (empty when the column has no sum).
+    QString footerText(const QString &field) const;
+    void setSortEnabled(bool enabled);
+
+    QList<SortMarker> sortMarkers() const;
+    void setSortMarkers(const QList<SortMarker> &markers);
+    // Rows marked by the user, in the order they were marked; the current row
+    // alone when nothing is marked.
+    QList<int> selectedRows() const;
+
+    // Paints the grid's columns and every row of its dataset: fitted to the
+    // page width, rows as high as their text, the title on top, the header
+    // on every page and the sums at the end.
+    void render(QPagedPaintDevice *device, const QString &title);
+    void printPreview(const QString &title);
+
+signals:
+    void sortMarkingChanged();
+    void rowDoubleClicked(int row);
+    void keyPressed(QKeyEvent *event, bool *handled);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followDataset(int row);
+    void updateFooter();
+    QPointer<Dataset> m_ds;
+    DatasetModel *m_model = nullptr;
+    QTableView *m_view;
+    SortHeader *m_header;
+    FooterBar *m_footer;
+    QList<Column> m_columns;
+    QList<int> m_markOrder;
+    bool m_syncing = false;
+};

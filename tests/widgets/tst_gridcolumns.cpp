@@ -1,0 +1,224 @@
+// Grids bound from the column metadata: binding, saving, the column
+// dialogs, the sort text, footer sums and printing.
+#include "DataGrid.h"
+#include "DatasetModel.h"
+#include "GridColumns.h"
+#include "TestSupport.h"
+#include "U_Field.h"
+#include "U_FieldShow.h"
+
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTest>
+
+class TestGridColumns : public QObject
+{
+    Q_OBJECT
+
+    static QStringList fields(const DataGrid &grid)
+    {
+        QStringList f;
+        for (const auto &c : grid.columns())
+            f << c.field;
+        return f;
+    }
+    static Dataset *openCustomers(TestHome &home)
+    {
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, retail) values ('KH0001', '王芳', 100.5)"));
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, retail) values ('KH0002', '李四', 20)"));
+        Dataset *ds = home.data()->Qry_Cust;
+        home.data()->OpenSql(ds, QStringLiteral("Select  * from Custom order by custid  desc"));
+        return ds;
+    }
+    static void useThreeColumns(TestHome &home)
+    {
+        home.exec(QStringLiteral("update T_FieldShow set show=0 where TableName='Custom'"));
+        home.exec(QStringLiteral("update T_FieldShow set show=1, SumField=0, ShowID=0, Width=60 where TableName='Custom' and Field='CustCode'"));
+        home.exec(QStringLiteral("update T_FieldShow set show=1, SumField=0, ShowID=1, Width=90 where TableName='Custom' and Field='Company'"));
+        home.exec(QStringLiteral("update T_FieldShow set show=1, SumField=1, ShowID=2, Width=70 where TableName='Custom' and Field='retail'"));
+    }
+
+private slots:
+    void bindingFollowsTheKeyWhateverItsCase()
+    {
+        TestHome home;
+        Dataset *ds = openCustomers(home);
+        useThreeColumns(home);
+        DataGrid a, b;
+        QVERIFY(BindGridColumns(&a, ds, QStringLiteral("Custom")));
+        QVERIFY(BindGridColumns(&b, ds, QStringLiteral("custom")));
+        QCOMPARE(fields(a), (QStringList{QStringLiteral("CustCode"), QStringLiteral("Company"), QStringLiteral("retail")}));
+        QCOMPARE(fields(b), fields(a));
+        QCOMPARE(a.view()->columnWidth(1), 90);
+        QCOMPARE(a.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 home.scalar(QStringLiteral("select Name from T_FieldShow where TableName='Custom' and Field='Company'")).toString());
+        QVERIFY(a.footerVisible());
+        QCOMPARE(a.footerText(QStringLiteral("retail")), QStringLiteral("120.5"));
+        QCOMPARE(a.footerText(QStringLiteral("Company")), QString());
+
+        // A key without shown rows leaves the grid without columns.
+        DataGrid none;
+        QVERIFY(BindGridColumns(&none, ds, QStringLiteral("NoSuchKey")));
+        QCOMPARE(none.columnCount(), 0);
+    }
+
+    void aMissingFieldStopsTheBindingAndIsNamed()
+    {
+        TestHome home;
+        Dataset *ds = openCustomers(home);
+        useThreeColumns(home);
+        home.exec(QStringLiteral("update T_FieldShow set Field='nosuch' where TableName='Custom' and Field='Company'"));
+        DataGrid grid;
+        QString error;
+        QVERIFY(!BindGridColumns(&grid, ds, QStringLiteral("Custom"), &error));
+        QVERIFY(error.contains(QStringLiteral("nosuch")));
+        QCOMPARE(fields(grid), QStringList{QStringLiteral("CustCode")});
+    }
+
+    void savedOrderAndWidthsComeBack()
+    {
+        TestHome home;
+        Dataset *ds = openCustomers(home);
+        useThreeColumns(home);
+        ScriptedMessages messages;
+        DataGrid grid;
+        BindGridColumns(&grid, ds, QStringLiteral("Custom"));
+        QHeaderView *header = grid.view()->horizontalHeader();
+        header->moveSection(2, 0);             // the third column to the front
+        grid.view()->setColumnWidth(1, 150);   // Company, now shown second... by its logical index
+        QVERIFY(SaveGridColumns(&grid, QStringLiteral("custom"), true));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("列属性已成功保存!")});
+        auto stored = [&](const char *field, const char *column) {
+            return home.scalar(QStringLiteral("select %1 from T_FieldShow where TableName='Custom' and Field=?").arg(QLatin1String(column)),
+                               {QString::fromLatin1(field)}).toInt();
+        };
+        QCOMPARE(stored("retail", "ShowID"), 0);
+        QCOMPARE(stored("CustCode", "ShowID"), 1);
+        QCOMPARE(stored("Company", "ShowID"), 2);
+        QCOMPARE(stored("Company", "Width"), 150);
+        DataGrid again;
+        BindGridColumns(&again, ds, QStringLiteral("Custom"));
+        QCOMPARE(fields(again), (QStringList{QStringLiteral("retail"), QStringLiteral("CustCode"), QStringLiteral("Company")}));
+    }
+
+    void columnDialogsStoreTheShownSet()
+    {
+        TestHome home;
+        Dataset *ds = openCustomers(home);
+        useThreeColumns(home);
+        ScriptedMessages messages;
+        const QString memo = home.scalar(QStringLiteral("select Name from T_FieldShow where TableName='Custom' and Field='memo1'")).toString();
+        const int memoShowId = home.scalar(QStringLiteral("select ShowID from T_FieldShow where TableName='Custom' and Field='memo1'")).toInt();
+        {
+            TFrm_Field dlg(QStringLiteral("custom"));
+            QCOMPARE(dlg.List_Right->count(), 3);
+            QVERIFY(dlg.List_Left->count() > 0);
+            dlg.List_Left->setCurrentItem(dlg.List_Left->findItems(memo, Qt::MatchExactly).first());
+            dlg.Btn_Add->click();
+            QCOMPARE(dlg.List_Right->item(3)->text(), memo);
+            QCOMPARE(dlg.List_Left->currentRow(), 0);
+            dlg.List_Right->setCurrentRow(0);   // CustCode goes back
+            dlg.Btn_Remove->click();
+            dlg.Btn_OK->click();
+            QCOMPARE(messages.lastText(), QStringLiteral("修改完成！"));
+            QCOMPARE(messages.shown.last().kind, Messages::Kind::Plain);
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(home.scalar(QStringLiteral("select show from T_FieldShow where TableName='Custom' and Field='memo1'")).toInt(), 1);
+        QCOMPARE(home.scalar(QStringLiteral("select ShowID from T_FieldShow where TableName='Custom' and Field='memo1'")).toInt(), memoShowId);
+        QCOMPARE(home.scalar(QStringLiteral("select show from T_FieldShow where TableName='Custom' and Field='CustCode'")).toInt(), 0);
+        DataGrid grid;
+        BindGridColumns(&grid, ds, QStringLiteral("Custom"));
+        QVERIFY(fields(grid).contains(QStringLiteral("memo1")) && !fields(grid).contains(QStringLiteral("CustCode")));
+
+        // ">>" then "<<", with the buttons following the lists; the search
+        // windows' dialog stays open after OK; cancel writes nothing.
+        TFrm_FieldShow show(QStringLiteral("Custom"));
+        show.Btn_AddAll->click();
+        QCOMPARE(show.List_Left->count(), 0);
+        QVERIFY(!show.Btn_Add->isEnabled() && !show.Btn_AddAll->isEnabled() && show.Btn_RemoveAll->isEnabled());
+        show.Btn_OK->click();
+        QCOMPARE(show.result(), 0);
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_FieldShow where TableName='Custom' and show=0")).toInt(), 0);
+        show.Btn_RemoveAll->click();
+        show.Btn_Cancel->click();
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_FieldShow where TableName='Custom' and show=0")).toInt(), 0);
+    }
+
+    void sortTextFollowsTheMarkers_data()
+    {
+        QTest::addColumn<QStringList>("marks");   // field, "+" for the up arrow
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("one ascending") << QStringList{QStringLiteral("Company")} << QStringLiteral("  Company");
+        QTest::newRow("one descending") << QStringList{QStringLiteral("Company+")} << QStringLiteral("  Company DESC ");
+        QTest::newRow("a up, then b") << QStringList{QStringLiteral("CustCode+"), QStringLiteral("Company")}
+                                      << QStringLiteral("  CustCode DESC , Company");
+        QTest::newRow("a field with a 1") << QStringList{QStringLiteral("memo1"), QStringLiteral("lianxi1+")}
+                                          << QStringLiteral("  memo1, lianxi1 DESC ");
+    }
+    void sortTextFollowsTheMarkers()
+    {
+        QFETCH(QStringList, marks);
+        QFETCH(QString, text);
+        TestHome home;
+        Dataset *ds = openCustomers(home);
+        DataGrid grid;
+        BindGridColumns(&grid, ds, QStringLiteral("Custom"));
+        QList<DataGrid::SortMarker> markers;
+        for (QString m : marks) {
+            const bool up = m.endsWith(u'+');
+            if (up)
+                m.chop(1);
+            markers.append({m, up});
+        }
+        grid.setSortMarkers(markers);
+        QCOMPARE(GridSortText(&grid), text);
+        QVERIFY(ApplyGridSort(&grid, ds));
+        QCOMPARE(ds->sort().trimmed(), text.trimmed());
+    }
+
+    void headerClicksMarkColumns()
+    {
+        TestHome home;
+        Dataset *ds = openCustomers(home);
+        useThreeColumns(home);
+        DataGrid grid;
+        BindGridColumns(&grid, ds, QStringLiteral("Custom"));
+        grid.resize(400, 200);
+        grid.show();
+        QHeaderView *h = grid.view()->horizontalHeader();
+        auto click = [&](int logical, Qt::KeyboardModifiers mods) {
+            const QPoint p(h->sectionViewportPosition(logical) + 5, h->height() / 2);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, p);
+        };
+        click(1, {});
+        click(1, {});                      // second click turns it round
+        click(0, Qt::ControlModifier);     // adds a second column
+        QCOMPARE(GridSortText(&grid), QStringLiteral("  Company DESC , CustCode"));
+        click(2, {});                      // a plain click starts over
+        QCOMPARE(GridSortText(&grid), QStringLiteral("  retail"));
+    }
+
+    void printingFitsEveryRow()
+    {
+        TestHome home;
+        Dataset *ds = openCustomers(home);
+        for (int i = 0; i < 120; ++i)
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company, memo1) values (?, '客户', ?)"),
+                      {QStringLiteral("P%1").arg(i), QStringLiteral("很长的备注文字").repeated(i % 5 + 1)});
+        ds->refresh();
+        DataGrid grid;
+        BindGridColumns(&grid, ds, QStringLiteral("Custom"));
+        QTemporaryDir dir;
+        QPdfWriter pdf(dir.filePath(QStringLiteral("grid.pdf")));
+        grid.render(&pdf, QStringLiteral("用户资料"));
+        QCOMPARE(ds->fetchedCount(), 122);   // every row, not only those on screen
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("grid.pdf"))).size() > 2000);
+    }
+};
+
+QTEST_MAIN(TestGridColumns)
+#include "tst_gridcolumns.moc"
