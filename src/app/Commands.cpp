@@ -1,5 +1,11 @@
 #include "Commands.h"
+
+#include <QApplication>
+#include "GridExport.h"
 #include "U_Backup.h"
+#include "U_Custom.h"
+#include "U_Data.h"
+#include "U_Field.h"
 #include "U_ClearData.h"
 #include "U_Main.h"
 #include "U_optionsetup.h"
@@ -15,6 +21,21 @@ template <class Dialog> void openModal(TFrm_Main *main)
 
 void RegisterCommands(TFrm_Main *main)
 {
+    // The customer browser: the home window, and the toolbar's customer list.
+    main->setCommandHandler(QStringLiteral("ShowHome"), [main] { main->ShowChild<TFrm_Custom>(); });
+    main->setCommandHandler(QStringLiteral("M_CustList"), [main] { main->ShowChild<TFrm_Custom>()->reloadAll(); });
+    main->setCommandHandler(QStringLiteral("ExportCustCSV"), [] {
+        if (TFrm_Custom *browser = TFrm_Custom::instance())
+            ExportGridToXls(Frm_Data()->Qry_Cust, browser->Grid_Cust);
+    });
+    main->setCommandHandler(QStringLiteral("ShowField_Cust"), [main] {
+        // One column dialog at a time.
+        if (QApplication::activeModalWidget() && qobject_cast<TFrm_Field *>(QApplication::activeModalWidget()))
+            return;
+        TFrm_Field dlg(QStringLiteral("Custom"), main);
+        dlg.exec();
+    });
+
     main->setCommandHandler(QStringLiteral("M_Backup"), [main] { openModal<TFrm_Backup>(main); });
     main->setCommandHandler(QStringLiteral("M_ClearData"), [main] { openModal<TFrm_ClearData>(main); });
     main->setCommandHandler(QStringLiteral("M_Company"), [main] { openModal<TFrm_Softinfo>(main); });

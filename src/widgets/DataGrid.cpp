@@ -272,6 +272,9 @@ void DataGrid::setColumns(const QList<Column> &columns)
     }
     m_footer->setVisible(anySum);
     updateFooter();
+    // Rebuilding the columns resets the view; show the current row again.
+    if (m_ds)
+        followDataset(m_ds->currentRow());
 }
 
 void DataGrid::clearColumns()

@@ -1,0 +1,144 @@
+// The customer browser: its statements, the detail tabs and the quick filter.
+#include "DataGrid.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "U_Custom.h"
+#include "U_Main.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+class TestCustomerBrowser : public QObject
+{
+    Q_OBJECT
+
+    struct Fixture {
+        TestHome home;
+        ScriptedMessages messages;
+        TFrm_Main main;
+        Fixture(bool seeAll)
+        {
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User, lianxi1) values ('KH0001', '王芳', '小李', '一路')"));
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('KH0002', 'O''Brien 李', '小张')"));
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('KH0003', '王小明', '小李')"));
+            for (const char *row : {"'KH0001', '小李'", "'KH0001', '小张'", "'KH0003', '小李'"}) {
+                home.exec(QStringLiteral("insert into Contact (CustCode, F_User) values (%1)").arg(QString::fromUtf8(row)));
+                home.exec(QStringLiteral("insert into T_Schedule (CustCode, F_User) values (%1)").arg(QString::fromUtf8(row)));
+            }
+            home.exec(QStringLiteral("insert into T_Bill (CustCode, F_User) values ('KH0001', '小张')"));
+            CurrentOperator() = TCurrentOperator();
+            CurrentOperator().UserName = QStringLiteral("小李");
+            CurrentOperator().Rights.fill(true);
+            CurrentOperator().Rights[RightPos::SeeAll] = seeAll;
+            main.resize(1200, 700);
+            main.show();
+        }
+        TFrm_Custom *browser() { return main.findChildWindow<TFrm_Custom>(); }
+        QStringList codes()
+        {
+            QStringList c;
+            Dataset *ds = home.data()->Qry_Cust;
+            for (int r = 0; r < ds->recordCount(); ++r)
+                c << ds->value(r, QStringLiteral("CustCode")).toString();
+            return c;
+        }
+    };
+
+private slots:
+    void listsFollowTheSeeAllRight()
+    {
+        for (bool seeAll : {true, false}) {
+            Fixture f(seeAll);
+            TFrm_Custom *b = f.browser();
+            QVERIFY(b);
+            QCOMPARE(b->windowTitle(), QStringLiteral("用户信息"));
+            const QStringList expected = seeAll ? QStringList{QStringLiteral("KH0003"), QStringLiteral("KH0002"), QStringLiteral("KH0001")}
+                                                : QStringList{QStringLiteral("KH0003"), QStringLiteral("KH0001")};
+            QCOMPARE(f.codes(), expected);
+            QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 %1 条用户记录").arg(expected.size()));
+            f.home.data()->Qry_Cust->locate(QStringLiteral("CustCode"), QStringLiteral("KH0001"));
+            QCOMPARE(f.home.data()->Qry_Contact->recordCount(), seeAll ? 2 : 1);
+            QCOMPARE(f.home.data()->Qry_Schedule->recordCount(), seeAll ? 2 : 1);
+            // The repair tab shows every operator's repairs of the customer.
+            b->Tab_Detail->setCurrentIndex(1);
+            QCOMPARE(f.home.data()->Qry_Schedule->recordCount(), 2);
+            b->Tab_Detail->setCurrentIndex(2);
+            QCOMPARE(f.home.data()->Qry_Bill->recordCount(), 1);
+            QVERIFY(b->Grid_Bill->columnCount() > 0);
+            // Selecting another customer re-reads the loaded details.
+            f.home.data()->Qry_Cust->locate(QStringLiteral("CustCode"), QStringLiteral("KH0003"));
+            QCOMPARE(f.home.data()->Qry_Schedule->recordCount(), 1);
+            QCOMPARE(f.home.data()->Qry_Bill->recordCount(), 0);
+        }
+    }
+
+    void quickFilter_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("empty text lists all") << QStringLiteral("客户姓名") << QString()
+                                              << QStringList{QStringLiteral("KH0003"), QStringLiteral("KH0002"), QStringLiteral("KH0001")};
+        QTest::newRow("part of a name, newest first") << QStringLiteral("客户姓名") << QStringLiteral("王")
+                                                      << QStringList{QStringLiteral("KH0003"), QStringLiteral("KH0001")};
+        QTest::newRow("a quote in the text") << QStringLiteral("客户姓名") << QStringLiteral("O'B")
+                                             << QStringList{QStringLiteral("KH0002")};
+        QTest::newRow("the text as typed, blanks included") << QStringLiteral("客户姓名") << QStringLiteral(" 李")
+                                                            << QStringList{QStringLiteral("KH0002")};
+        QTest::newRow("a percent sign finds nothing more") << QStringLiteral("客户姓名") << QStringLiteral("%%x")
+                                                           << QStringList();
+    }
+    void quickFilter()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        Fixture f(true);
+        TFrm_Custom *b = f.browser();
+        b->fillSearchFields();
+        b->Combo_Field->setCurrentIndex(b->Combo_Field->findText(caption));
+        b->Edit_Text->setText(text);
+        b->Btn_SearchClick();
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.lastText()));
+        QCOMPARE(f.codes(), codes);
+        QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 %1 条用户记录").arg(codes.size()));
+        // Refresh keeps the filter.
+        f.home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH0009', 'O''Brien 李王')"));
+        f.home.data()->Qry_Cust->refresh();
+        QCOMPARE(f.codes().contains(QStringLiteral("KH0001")), codes.contains(QStringLiteral("KH0001")));
+    }
+
+    void aBadMetadataRowIsReportedNotRun()
+    {
+        Fixture f(true);
+        f.home.exec(QStringLiteral("update T_FieldShow set Field='Company; drop table Custom' where TableName='Custom' and Name='客户姓名'"));
+        TFrm_Custom *b = f.browser();
+        b->fillSearchFields();
+        b->Combo_Field->setCurrentIndex(b->Combo_Field->findText(QStringLiteral("客户姓名")));
+        b->Edit_Text->setText(QStringLiteral("王"));
+        b->Btn_SearchClick();
+        QCOMPARE(f.messages.shown.size(), 1);
+        QVERIFY(f.messages.lastText().contains(QStringLiteral("客户姓名")));
+        QVERIFY(b->Btn_Search->isEnabled());
+        QCOMPARE(f.home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 3);
+    }
+
+    void customerListCommandReloadsWithoutOrder()
+    {
+        Fixture f(false);
+        f.browser()->Edit_Text->setText(QStringLiteral("王芳"));
+        f.browser()->Btn_SearchClick();
+        QCOMPARE(f.codes().size(), 1);
+        f.main.action(QStringLiteral("M_CustList"))->trigger();
+        QCOMPARE(f.codes(), (QStringList{QStringLiteral("KH0001"), QStringLiteral("KH0003")}));
+        QCOMPARE(f.main.mdiArea()->subWindowList().size(), 1);
+        if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            f.main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/browser.png"));
+    }
+};
+
+QTEST_MAIN(TestCustomerBrowser)
+#include "tst_custom.moc"
