@@ -1,5 +1,6 @@
 #include "Cli.h"
 #include "AppPaths.h"
+#include "CliDatabase.h"
 #include "CliExport.h"
 #include "CliMaintenance.h"
 #include "DatabaseSetup.h"
@@ -18,18 +19,7 @@ struct Context {
     QTextStream &err;
 
     // Opens the database for commands that work on one.
-    std::unique_ptr<TFrm_Data> openDatabase()
-    {
-        auto data = std::make_unique<TFrm_Data>();
-        QString error;
-        const bool ok = db.isEmpty() ? data->connectDatabase(&error)
-                                     : data->connectTo(QFileInfo(db).absoluteFilePath(), &error);
-        if (!ok) {
-            err << "无法打开数据库: " << error << Qt::endl;
-            return nullptr;
-        }
-        return data;
-    }
+    CliDatabase openDatabase() const { return CliDatabase(db, err); }
 };
 
 struct Command {

@@ -1,6 +1,7 @@
 #include "CliMaintenance.h"
 #include "maintenance/DatabaseBackup.h"
 #include "EntrySequence.h"
+#include "CliDatabase.h"
 #include "U_Data.h"
 
 #include <QDate>
@@ -10,21 +11,16 @@
 
 namespace {
 
-std::unique_ptr<TFrm_Data> openDatabase(const QString &db, QTextStream &err)
+// Backup and restore work on database files only.
+bool isFile(const CliDatabase &data, QTextStream &err)
 {
-    auto data = std::make_unique<TFrm_Data>();
-    QString error;
-    const bool ok = db.isEmpty() ? data->connectDatabase(&error)
-                                 : data->connectTo(QFileInfo(db).absoluteFilePath(), &error);
-    if (!ok) {
-        err << "无法打开数据库: " << error << Qt::endl;
-        return nullptr;
-    }
+    if (!data)
+        return false;
     if (data->databaseFile().isEmpty()) {
         err << "只有 SQLite 数据库文件可以备份和恢复" << Qt::endl;
-        return nullptr;
+        return false;
     }
-    return data;
+    return true;
 }
 
 } // namespace
@@ -42,8 +38,8 @@ int backup(const QStringList &args, const QString &db, QTextStream &out, QTextSt
         err << "无法建立文件夹: " << folder << Qt::endl;
         return 1;
     }
-    const auto data = openDatabase(db, err);
-    if (!data)
+    const CliDatabase data(db, err);
+    if (!isFile(data, err))
         return 1;
     QString error;
     const QString written = DatabaseBackup::backupToFolder(data->databaseFile(), folder, QDate::currentDate(), &error);
@@ -69,8 +65,8 @@ int restore(const QStringList &args, const QString &db, QTextStream &out, QTextS
         err << "售后管理软件正在运行,请先退出程序再恢复数据库(或使用 --force)" << Qt::endl;
         return 1;
     }
-    const auto data = openDatabase(db, err);
-    if (!data)
+    const CliDatabase data(db, err);
+    if (!isFile(data, err))
         return 1;
     QString error;
     const auto outcome = DatabaseBackup::restore(data.get(), QFileInfo(files[0]).absoluteFilePath(), &error);
