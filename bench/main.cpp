@@ -2,10 +2,14 @@
 // work done directly through the libraries (the limit).
 //
 //   aftersales-bench dataset-open --rows N
+//   aftersales-bench export --rows N
+//   aftersales-bench customer-filter --rows N
 //
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
 #include "BenchData.h"
 #include "DatabaseSetup.h"
+#include "GridColumns.h"
+#include "GridExport.h"
 #include "U_Data.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <sqlite3.h>
+#include <xlsxwriter.h>
 #include <sys/resource.h>
 
 namespace {
@@ -101,10 +106,128 @@ int datasetOpen(int rows)
     return 0;
 }
 
+// Opens a database of N generated customers for a case.
+struct BenchDatabase {
+    QTemporaryDir dir;
+    QString path;
+    bool ok = false;
+    explicit BenchDatabase(int rows)
+    {
+        path = dir.filePath(QStringLiteral("server.db"));
+        QString error;
+        ok = DatabaseSetup::createDatabase(path, &error) && BenchData::addCustomers(path, rows, &error);
+        if (!ok)
+            out() << "cannot prepare the database: " << error << Qt::endl;
+    }
+};
+
+int exportCase(int rows)
+{
+    BenchDatabase db(rows);
+    TFrm_Data data;
+    QString error;
+    if (!db.ok || !data.connectTo(db.path, &error))
+        return 1;
+    const QString target = db.dir.filePath(QStringLiteral("ours.xlsx"));
+    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
+    QList<DataGrid::Column> columns;
+    data.OpenSql(data.Qry_Cust, statement);
+    if (!ShownColumns(data.Qry_Cust, QStringLiteral("Custom"), &columns, &error)) {
+        out() << error << Qt::endl;
+        return 1;
+    }
+    const double ours = bestOf(3, [&] {
+        if (!GridExport::writeRows(data.Qry_Cust, columns, target, {}, &error))
+            out() << error << Qt::endl;
+    });
+
+    // The limit: the same cells read with SQLite and written straight with
+    // libxlsxwriter in its constant-memory mode.
+    const QByteArray limitPath = db.dir.filePath(QStringLiteral("limit.xlsx")).toUtf8();
+    QByteArray columnList;
+    for (const DataGrid::Column &c : columns)
+        columnList += (columnList.isEmpty() ? "" : ",") + c.field.toUtf8();
+    const QByteArray sql = "select " + columnList + " from Custom order by custid desc";
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const double limit = bestOf(3, [&] {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook *book = workbook_new_opt(limitPath.constData(), &options);
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        for (int c = 0; c < columns.size(); ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].caption.toUtf8().constData(), nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+        for (lxw_row_t r = 1; sqlite3_step(st) == SQLITE_ROW; ++r)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                    continue;
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    worksheet_write_string(sheet, r, lxw_col_t(c), reinterpret_cast<const char *>(sqlite3_column_text(st, c)), nullptr);
+                else
+                    worksheet_write_number(sheet, r, lxw_col_t(c), sqlite3_column_double(st, c), nullptr);
+            }
+        sqlite3_finalize(st);
+        workbook_close(book);
+    });
+    sqlite3_close(raw);
+    report("export", rows, ours, limit);
+    return 0;
+}
+
+int customerFilter(int rows)
+{
+    BenchDatabase db(rows);
+    TFrm_Data data;
+    QString error;
+    if (!db.ok || !data.connectTo(db.path, &error))
+        return 1;
+    // The browser's quick filter: a fragment of a name, and two initials.
+    const QList<QPair<QString, QString>> filters = {{QStringLiteral("Company"), QStringLiteral("%小明%")},
+                                                    {QStringLiteral("pinyin"), QStringLiteral("%wf%")}};
+    qint64 checksum = 0;
+    const double ours = bestOf(3, [&] {
+        for (const auto &[column, pattern] : filters) {
+            data.OpenSql(data.Qry_Cust, QStringLiteral("Select * from custom where %1 like :pattern order by custid  desc").arg(column),
+                         {{QStringLiteral("pattern"), pattern}});
+            checksum += data.Qry_Cust->recordCount();
+            for (int r = 0; r < 100 && r < data.Qry_Cust->fetchedCount(); ++r)
+                for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
+                    checksum += data.Qry_Cust->value(r, c).toString().size();
+        }
+    });
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const double limit = bestOf(3, [&] {
+        for (const auto &[column, pattern] : filters) {
+            const QByteArray where = "from custom where " + column.toUtf8() + " like ?";
+            const QByteArray p = pattern.toUtf8();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(raw, ("select count(*) " + where).constData(), -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                checksum += sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_prepare_v2(raw, ("select * " + where + " order by custid desc").constData(), -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
+            for (int r = 0; r < 100 && sqlite3_step(st) == SQLITE_ROW; ++r)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    checksum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+            sqlite3_finalize(st);
+        }
+    });
+    sqlite3_close(raw);
+    out() << "customer-filter rows=" << rows << " ours_ms=" << QString::number(ours, 'f', 1)
+          << " limit_ms=" << QString::number(limit, 'f', 1) << " ratio=" << QString::number(ours / limit, 'f', 2)
+          << (checksum ? "" : " (no rows)") << Qt::endl;
+    return 0;
+}
+
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
-          << "cases: dataset-open" << Qt::endl;
+          << "cases: dataset-open, export, customer-filter" << Qt::endl;
     return 2;
 }
 
@@ -124,6 +247,8 @@ int main(int argc, char *argv[])
         rows = args[at + 1].toInt();
     const std::map<QString, std::function<int(int)>> cases = {
         {QStringLiteral("dataset-open"), datasetOpen},
+        {QStringLiteral("export"), exportCase},
+        {QStringLiteral("customer-filter"), customerFilter},
     };
     const auto it = cases.find(args[1]);
     return it == cases.end() ? usage() : it->second(rows);
