@@ -7,6 +7,8 @@
 #include "U_Data.h"
 #include "U_Field.h"
 #include "U_ClearData.h"
+#include "ReferenceCommands.h"
+#include "ServiceCommands.h"
 #include "U_Main.h"
 #include "U_optionsetup.h"
 #include "U_softinfo.h"
@@ -40,4 +42,7 @@ void RegisterCommands(TFrm_Main *main)
     main->setCommandHandler(QStringLiteral("M_ClearData"), [main] { openModal<TFrm_ClearData>(main); });
     main->setCommandHandler(QStringLiteral("M_Company"), [main] { openModal<TFrm_Softinfo>(main); });
     main->setCommandHandler(QStringLiteral("M_OPTION"), [main] { openModal<Tfrm_optionsetup>(main); });
+
+    RegisterReferenceCommands(main);
+    RegisterServiceCommands(main);
 }

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QProgressDialog>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,21 +24,34 @@ QString fileNameFor(const QString &chosen, bool workbook)
     return name;
 }
 
+namespace {
+// "yyyy-MM-dd" at the start of s (checked by shape, cheaply: every text cell
+// of an export passes here).
+bool startsWithIsoDate(const QString &s)
+{
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!s[i].isDigit())
+            return false;
+    return true;
+}
+} // namespace
+
 QVariant cellValue(const QVariant &stored)
 {
     if (stored.typeId() != QMetaType::QString)
         return stored;
     const QString s = stored.toString();
-    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    static const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}(:\\d{2})?$"));
-    if (s.size() == 10 && date.match(s).hasMatch()) {
+    if (!startsWithIsoDate(s))
+        return stored;
+    if (s.size() == 10) {
         const QDate d = QDate::fromString(s, Qt::ISODate);
-        if (d.isValid())
-            return d;
-    } else if (s.size() >= 16 && dateTime.match(s).hasMatch()) {
-        const QDateTime dt = QDateTime::fromString(QString(s).replace(u' ', u'T'), Qt::ISODate);
-        if (dt.isValid())
-            return dt;
+        return d.isValid() ? QVariant(d) : stored;
+    }
+    if ((s.size() == 16 || s.size() == 19) && (s[10] == u' ' || s[10] == u'T')) {
+        const QDateTime dt = QDateTime::fromString(QString(s).replace(10, 1, u'T'), Qt::ISODate);
+        return dt.isValid() ? QVariant(dt) : stored;
     }
     return stored;
 }

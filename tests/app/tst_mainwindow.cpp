@@ -69,11 +69,12 @@ private slots:
         TestHome home;
         TFrm_Main main;
         main.show();
+        const int homeWindows = int(main.mdiArea()->subWindowList().size());   // the customer browser
         ProbeChild *first = main.ShowChild<ProbeChild>();
-        QMdiSubWindow *sub = main.mdiArea()->subWindowList().first();
+        QMdiSubWindow *sub = main.mdiArea()->subWindowList().last();
         sub->showMinimized();
         QCOMPARE(main.ShowChild<ProbeChild>(), first);
-        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), homeWindows + 1);
         QVERIFY(!sub->isMinimized());
         main.closeChildren();
         QVERIFY(main.mdiArea()->subWindowList().isEmpty());
@@ -138,7 +139,8 @@ private slots:
         home.exec(QStringLiteral("update T_SoftInfo set SoftName='金店售后', Version=' V2', ShowStats=1"));
         TFrm_Main main;
         main.show();
-        QCOMPARE(main.windowTitle(), QStringLiteral("金店售后 V2"));
+        // A maximised child adds " - [its caption]" to the frame's title.
+        QVERIFY2(main.windowTitle().startsWith(QStringLiteral("金店售后 V2")), qPrintable(main.windowTitle()));
         QVERIFY(main.menu(QStringLiteral("统计分析"))->menuAction()->isVisible());
         QVERIFY(!main.menu(QStringLiteral("报表打印"))->menuAction()->isVisible());
         QVERIFY(!main.action(QStringLiteral("M_Device"))->isVisible());

@@ -104,17 +104,17 @@ private slots:
         ScriptedMessages messages;
         auto running = std::make_unique<TFrm_Main>();
         running->show();
-        QCOMPARE(running->windowTitle(), QStringLiteral("售后服务管理系统 V1.0"));
+        QVERIFY(running->windowTitle().startsWith(QStringLiteral("售后服务管理系统 V1.0")));
 
         Tfrm_optionsetup dlg;
         dlg.Edit_SoftName->setText(QStringLiteral("金福售后"));
         dlg.Btn_SaveClick();
-        QCOMPARE(running->windowTitle(), QStringLiteral("售后服务管理系统 V1.0"));
+        QVERIFY(running->windowTitle().startsWith(QStringLiteral("售后服务管理系统 V1.0")));
         running.reset();
 
         TFrm_Main next;
         next.show();
-        QCOMPARE(next.windowTitle(), QStringLiteral("金福售后 V1.0"));
+        QVERIFY(next.windowTitle().startsWith(QStringLiteral("金福售后 V1.0")));
     }
 };
 

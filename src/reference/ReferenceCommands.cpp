@@ -1,0 +1,13 @@
+#include "ReferenceCommands.h"
+#include "U_Main.h"
+#include "U_S_Cust.h"
+#include "U_other.h"
+
+void RegisterReferenceCommands(TFrm_Main *main)
+{
+    main->setCommandHandler(QStringLiteral("M_Other"), [main] {
+        TFrm_Other dlg(main);
+        dlg.exec();
+    });
+    main->setCommandHandler(QStringLiteral("SearchCust"), [main] { main->ShowChild<TFrm_S_Cust>(); });
+}

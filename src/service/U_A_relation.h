@@ -1,0 +1,62 @@
+#pragma once
+#include "DictionaryLists.h"
+#include "SearchStatement.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CheckedDateEdit;
+class DataGrid;
+class Dataset;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TFrm_FieldShow;
+
+// The combined repair search: the repair records of every customer and every
+// operator matching up to twelve conditions, listed, printed or exported.
+// A maximised child window of the main window, one at a time.
+class TFrm_A_relation : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFrm_A_relation(QWidget *parent = nullptr);
+    ~TFrm_A_relation() override;
+
+    static constexpr const char *GridKey = "Scheduletj";
+
+    // The statement the inputs ask for, conditions in their fixed order.
+    SearchStatement statement() const;
+    void Btn_FindClick();
+    void Btn_ClearClick();
+    void refreshResult();
+    Dataset *result() const { return m_result; }
+
+    QLineEdit *Edit_tel = nullptr;          // 条码号
+    QLineEdit *Edit_mobile = nullptr;       // 维修收费
+    DictComboBox *Combo_fw = nullptr;       // 维修方式
+    QComboBox *Combo_company = nullptr;     // 用户名称
+    DictComboBox *Combo_people = nullptr;   // 维修人1
+    QComboBox *Combo_depart = nullptr;      // 保修情况
+    QLineEdit *Edit_address = nullptr;      // 处理结果
+    DictComboBox *Combo_yuanyin = nullptr;  // 故障类别
+    QLineEdit *Edit_tel1 = nullptr;         // 用户手机
+    CheckedDateEdit *DateTimePicker1 = nullptr;  // 报修日期 from
+    CheckedDateEdit *DateTimePicker2 = nullptr;  // ~ to
+    QComboBox *ComboBox1 = nullptr;         // 维修状态
+
+    QPushButton *Btn_Find = nullptr, *Btn_Clear = nullptr, *Btn_Excel = nullptr, *Btn_Print = nullptr,
+                *Btn_Exit = nullptr;
+    DataGrid *Grid = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void bindColumns();
+    void showColumnDialog();
+    Dataset *m_result;
+    QPointer<TFrm_FieldShow> m_columnDialog;
+    bool m_shown = false;
+};

@@ -1,0 +1,391 @@
+#include "U_AddContact.h"
+#include "CheckedDateEdit.h"
+#include "Dataset.h"
+#include "DictionaryLists.h"
+#include "Messages.h"
+#include "Session.h"
+#include "U_Data.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace VisitRules {
+
+QVariant reminderDateValue(bool ticked, const QDate &date)
+{
+    if (!ticked || !date.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate storedDate(const QVariant &stored)
+{
+    if (stored.typeId() == QMetaType::QDate)
+        return stored.toDate();
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime().date();
+    const QString text = stored.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    // The day part, before any time of day.
+    const QString day = text.section(u' ', 0, 0).section(u'T', 0, 0);
+    for (const char *format : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d"}) {
+        const QDate d = QDate::fromString(day, QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+bool mayDelete(const TCurrentOperator &op, const QString &visitUser)
+{
+    return op.Permit == 0 || visitUser == op.UserName;
+}
+
+} // namespace VisitRules
+
+bool CustomerNameOfCode(const QString &custCode, QString *company)
+{
+    if (custCode.isEmpty())
+        return false;
+    QSqlQuery q(Frm_Data()->ADOConnection1());
+    q.prepare(QStringLiteral("select Company from Custom where CustCode=? order by custid"));
+    q.addBindValue(custCode);
+    if (!q.exec() || !q.next())
+        return false;
+    if (company)
+        *company = q.value(0).toString();
+    return true;
+}
+
+// ---------------------------------------------------------------- navigator
+
+RecordNavigator::RecordNavigator(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    Nav_First = new QPushButton(QStringLiteral("第一条"), this);
+    Nav_Prior = new QPushButton(QStringLiteral("前一条"), this);
+    Nav_Next = new QPushButton(QStringLiteral("后一条"), this);
+    Nav_Last = new QPushButton(QStringLiteral("末一条"), this);
+    int how = 0;
+    for (QPushButton *b : {Nav_First, Nav_Prior, Nav_Next, Nav_Last}) {
+        b->setAutoDefault(false);
+        layout->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, how] { move(how); });
+        ++how;
+    }
+}
+
+void RecordNavigator::setDataset(Dataset *dataset)
+{
+    m_ds = dataset;
+    updateButtons();
+}
+
+void RecordNavigator::move(int how)
+{
+    if (!m_ds || !m_ds->isOpen())
+        return;
+    if (m_ds->isEditing())
+        m_ds->cancel();
+    switch (how) {
+    case 0: m_ds->first(); break;
+    case 1: m_ds->prior(); break;
+    case 2: m_ds->next(); break;
+    default: m_ds->last(); break;
+    }
+    updateButtons();
+    emit moved();
+}
+
+void RecordNavigator::updateButtons()
+{
+    const bool open = m_ds && m_ds->isOpen();
+    const int row = open ? m_ds->currentRow() : -1;
+    const bool more = open && (row + 1 < m_ds->fetchedCount() || m_ds->canFetchMore());
+    Nav_First->setEnabled(row > 0);
+    Nav_Prior->setEnabled(row > 0);
+    Nav_Next->setEnabled(more);
+    Nav_Last->setEnabled(more);
+}
+
+// ---------------------------------------------------------------- editor
+
+namespace {
+QLabel *caption(QWidget *parent, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+QPlainTextEdit *memo(QWidget *parent, int lines)
+{
+    auto *m = new QPlainTextEdit(parent);
+    m->setTabChangesFocus(true);
+    m->setFixedHeight(m->fontMetrics().lineSpacing() * lines + 12);
+    return m;
+}
+} // namespace
+
+TFrm_AddContact::TFrm_AddContact(QWidget *parent) : QDialog(parent)
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("回 访 信 息 "), this);
+    DateTimePicker1 = new QDateEdit(QDate::currentDate(), GroupBox1);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    Combo_Cust = new DictComboBox(DictionaryLists::Staff, GroupBox1);
+    Btn_people = new QToolButton(GroupBox1);
+    Btn_people->setText(QStringLiteral("..."));
+    Btn_people->setToolTip(QStringLiteral("公司员工"));
+    Combo_zt = new QComboBox(GroupBox1);
+    Combo_zt->setEditable(true);
+    Combo_zt->setInsertPolicy(QComboBox::NoInsert);
+    Combo_zt->addItems({QStringLiteral("已回访"), QStringLiteral("未回访")});
+    Edit_tel = new QLineEdit(GroupBox1);
+    Memo2 = memo(GroupBox1, 4);
+    Memo1 = memo(GroupBox1, 4);
+    DateTimePicker2 = new CheckedDateEdit(GroupBox1);
+    Memo3 = memo(GroupBox1, 2);
+    Edit_czy = new QLineEdit(GroupBox1);
+
+    auto *people = new QHBoxLayout;
+    people->setSpacing(2);
+    people->addWidget(Combo_Cust, 1);
+    people->addWidget(Btn_people);
+
+    auto *grid = new QGridLayout(GroupBox1);
+    grid->setHorizontalSpacing(8);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("回访日期")), 0, 0);
+    grid->addWidget(DateTimePicker1, 0, 1);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("回访人员")), 0, 2);
+    grid->addLayout(people, 0, 3);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("回访状态")), 1, 0);
+    grid->addWidget(Combo_zt, 1, 1);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("用户电话")), 1, 2);
+    grid->addWidget(Edit_tel, 1, 3);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("回访内容")), 2, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(Memo2, 2, 1, 1, 3);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("回访处理")), 3, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(Memo1, 3, 1, 1, 3);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("提醒时间")), 4, 0);
+    grid->addWidget(DateTimePicker2, 4, 1);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("操作员")), 4, 2);
+    grid->addWidget(Edit_czy, 4, 3);
+    grid->addWidget(caption(GroupBox1, QStringLiteral("提醒内容")), 5, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(Memo3, 5, 1, 1, 3);
+    for (int c : {1, 3}) {
+        grid->setColumnStretch(c, 1);
+        grid->setColumnMinimumWidth(c, 170);
+    }
+
+    DBNavigator1 = new RecordNavigator(this);
+    Btn_OK = new QPushButton(QStringLiteral("新增(&A)"), this);
+    Btn_OK->setDefault(true);
+    Btn_Exit = new QPushButton(QStringLiteral("退出(&Q)"), this);
+    Btn_Exit->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(DBNavigator1);
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Exit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(buttons);
+
+    setWindowTitle(QStringLiteral("添加回访记录"));
+    m_visits = Frm_Data()->Qry_Contact;
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddContact::Btn_OKClick);
+    connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_people, &QToolButton::clicked, this, [this] { DictionaryLists::openAt(this, DictionaryLists::Staff); });
+    connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddContact::LoadFields);
+}
+
+TFrm_AddContact::~TFrm_AddContact() = default;
+
+void TFrm_AddContact::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrm_AddContact::FormShow()
+{
+    if (IsAdd) {
+        setWindowTitle(QStringLiteral("添加回访记录"));
+        Btn_OK->setText(QStringLiteral("新增(&A)"));
+        ClearFields();
+    } else {
+        if (IsLocate && !openLocated()) {
+            Messages::box(this, QStringLiteral("该回访记录已不存在!"), QStringLiteral("提示"), Messages::Icon::Information);
+            Btn_OK->setEnabled(false);
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+            return;
+        }
+        setWindowTitle(QStringLiteral("编辑回访记录"));
+        Btn_OK->setText(QStringLiteral("保存(&S)"));
+        LoadFields();
+    }
+    DBNavigator1->setDataset(m_visits);
+    Combo_Cust->setFocus();
+}
+
+// The visit of the search belongs to whichever customer it was recorded
+// for, which need not be the customer the browser shows: the editor works on
+// that customer's visits in a query of its own.
+bool TFrm_AddContact::openLocated()
+{
+    bool numeric = false;
+    const qlonglong id = LocateId.trimmed().toLongLong(&numeric);
+    const QVariant key = numeric ? QVariant(id) : QVariant(LocateId);
+    QSqlQuery q(Frm_Data()->ADOConnection1());
+    q.prepare(QStringLiteral("select CustCode from Contact where ContactID=?"));
+    q.addBindValue(key);
+    if (!q.exec() || !q.next())
+        return false;
+    const QString code = q.value(0).toString();
+
+    if (!m_located) {
+        m_located = new Dataset(QStringLiteral("Qry_LocatedContact"), this);
+        m_located->setConnectionName(QString::fromLatin1(TFrm_Data::ConnectionName));
+    }
+    const bool opened = code.isEmpty()
+                            ? m_located->open(QStringLiteral("select * from Contact where ContactID=:id"), {{QStringLiteral("id"), key}})
+                            : m_located->open(QStringLiteral("select * from Contact where CustCode=:code order by ContactID"),
+                                              {{QStringLiteral("code"), code}});
+    if (!opened || !m_located->locate(QStringLiteral("ContactID"), LocateId.trimmed()))
+        return false;
+    m_visits = m_located;
+    return true;
+}
+
+void TFrm_AddContact::ClearFields()
+{
+    Combo_Cust->clear();
+    Combo_Cust->setEditText(QString());
+    Memo2->clear();
+    Memo1->clear();
+    Memo3->clear();
+    Edit_czy->clear();
+    const QDate today = QDate::currentDate();
+    DateTimePicker1->setDate(today);
+    DateTimePicker2->setDate(today);
+    DateTimePicker2->setChecked(false);
+    Combo_zt->setEditText(QStringLiteral("未回访"));
+    Dataset *cust = Frm_Data()->Qry_Cust;
+    Edit_tel->setText(cust->isOpen() ? cust->fieldText(QStringLiteral("tm")) : QString());
+}
+
+void TFrm_AddContact::LoadFields()
+{
+    Dataset *q = m_visits;
+    Combo_Cust->setEditText(q->fieldText(QStringLiteral("Name")));
+    Memo1->setPlainText(q->fieldText(QStringLiteral("memo1")));
+    Memo2->setPlainText(q->fieldText(QStringLiteral("memo2")));
+    Edit_tel->setText(q->fieldText(QStringLiteral("tel")));
+    Edit_czy->setText(q->fieldText(QStringLiteral("F_User")));
+    Combo_zt->setEditText(q->fieldText(QStringLiteral("zt")));
+    Memo3->setPlainText(q->fieldText(QStringLiteral("tx")));
+
+    const QDate today = QDate::currentDate();
+    const QDate visitDate = VisitRules::storedDate(q->fieldValue(QStringLiteral("Birthday")));
+    DateTimePicker1->setDate(visitDate.isValid() ? visitDate : today);
+    const QString reminder = q->fieldText(QStringLiteral("txDate")).trimmed();
+    const QDate reminderDate = VisitRules::storedDate(reminder);
+    DateTimePicker2->setDate(reminderDate.isValid() ? reminderDate : today);
+    DateTimePicker2->setChecked(!reminder.isEmpty());
+}
+
+bool TFrm_AddContact::saveInto(Dataset *q, const QString &custCode, const QString &company)
+{
+    const bool ok = q->setFieldValue(QStringLiteral("Name"), Combo_Cust->currentText())
+                    && q->setFieldValue(QStringLiteral("memo1"), Memo1->toPlainText())
+                    && q->setFieldValue(QStringLiteral("memo2"), Memo2->toPlainText())
+                    && q->setFieldValue(QStringLiteral("tel"), Edit_tel->text())
+                    && q->setFieldValue(QStringLiteral("Birthday"), DateTimePicker1->date())
+                    && q->setFieldValue(QStringLiteral("Company"), company)
+                    && q->setFieldValue(QStringLiteral("CustCode"), custCode)
+                    && q->setFieldValue(QStringLiteral("F_User"), Edit_czy->text())
+                    && q->setFieldValue(QStringLiteral("zt"), Combo_zt->currentText())
+                    && q->setFieldValue(QStringLiteral("txDate"),
+                                        VisitRules::reminderDateValue(DateTimePicker2->isChecked(), DateTimePicker2->date()))
+                    && q->setFieldValue(QStringLiteral("tx"), Memo3->toPlainText())
+                    && q->post();
+    if (!ok) {
+        // Nothing was written; the form keeps what was typed.
+        const QString error = q->lastError();
+        q->cancel();
+        Messages::error(error, this);
+    }
+    return ok;
+}
+
+void TFrm_AddContact::Btn_OKClick()
+{
+    Dataset *cust = Frm_Data()->Qry_Cust;
+    if (IsAdd) {
+        if (Combo_Cust->currentText().isEmpty()) {
+            Messages::box(this, QStringLiteral("回访人姓名不能为空"), QStringLiteral("警告"), Messages::Icon::Information);
+            Combo_Cust->setFocus();
+            return;
+        }
+        const QString code = cust->fieldText(QStringLiteral("CustCode"));
+        const QString company = cust->fieldText(QStringLiteral("Company"));
+        Dataset *q = Frm_Data()->Qry_Contact;
+        if (!q->isOpen() && !q->open()) {
+            Messages::error(q->lastError(), this);
+            return;
+        }
+        if (!q->append()) {
+            Messages::error(q->lastError(), this);
+            return;
+        }
+        if (!saveInto(q, code, company))
+            return;
+        ClearFields();
+        accept();
+        return;
+    }
+
+    if (Combo_Cust->currentText().trimmed().isEmpty()) {
+        Messages::box(this, QStringLiteral("联系人姓名不能为空"), QStringLiteral("警告"), Messages::Icon::Information);
+        Combo_Cust->setFocus();
+        return;
+    }
+    Dataset *q = m_visits;
+    QString code, company;
+    if (q == m_located) {
+        // Stays with its own customer, under that customer's current name.
+        code = q->fieldText(QStringLiteral("CustCode"));
+        if (!CustomerNameOfCode(code, &company))
+            company = q->fieldText(QStringLiteral("Company"));
+    } else {
+        code = cust->fieldText(QStringLiteral("CustCode"));
+        company = cust->fieldText(QStringLiteral("Company"));
+    }
+    if (!q->edit()) {
+        Messages::error(q->lastError(), this);
+        return;
+    }
+    if (!saveInto(q, code, company))
+        return;
+    if (q == m_located && Frm_Data()->Qry_Contact->isOpen())
+        Frm_Data()->Qry_Contact->refresh();
+    accept();
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+#include <QVariant>
+
+class CheckedDateEdit;
+class Dataset;
+class DictComboBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+struct TCurrentOperator;
+
+// Rules of the return visits that do not need a window.
+namespace VisitRules {
+
+// What txDate receives: the day as "yyyy-MM-dd" while the reminder box is
+// ticked, otherwise NULL (the visit then never falls due).
+QVariant reminderDateValue(bool ticked, const QDate &date);
+// A stored date (a visit date, a reminder date, a complaint date) as a day:
+// "yyyy-MM-dd", with or without a time of day; also the older unpadded
+// "yyyy-M-d" and "yyyy/M/d" forms. Invalid when empty or unreadable.
+QDate storedDate(const QVariant &stored);
+// Whether the operator may delete a visit recorded under visitUser: an
+// operator whose permit is not 0 deletes only visits under his own name.
+bool mayDelete(const TCurrentOperator &op, const QString &visitUser);
+
+} // namespace VisitRules
+
+// The name (Company) of the customer with this code; false when there is no
+// such customer. Service records keep their customer's current name.
+bool CustomerNameOfCode(const QString &custCode, QString *company);
+
+// The record navigator of the service editors: four text buttons moving the
+// current row of a dataset; moved() follows every click.
+class RecordNavigator : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RecordNavigator(QWidget *parent = nullptr);
+    void setDataset(Dataset *dataset);
+    Dataset *dataset() const { return m_ds; }
+    void updateButtons();
+
+    QPushButton *Nav_First = nullptr, *Nav_Prior = nullptr, *Nav_Next = nullptr, *Nav_Last = nullptr;
+
+signals:
+    void moved();
+
+private:
+    void move(int how);
+    Dataset *m_ds = nullptr;
+};
+
+// The return-visit editor: adds one visit for the current customer, or edits
+// the current visit of the shared visit query. Opened from the visit search
+// (IsLocate) it edits that visit among its own customer's visits and keeps
+// it with that customer.
+class TFrm_AddContact : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrm_AddContact(QWidget *parent = nullptr);
+    ~TFrm_AddContact() override;
+
+    // Set by the opener before showing.
+    bool IsAdd = true;
+    bool IsLocate = false;   // edit the visit LocateId (a ContactID)
+    QString LocateId;
+
+    void ClearFields();
+    void LoadFields();
+    void Btn_OKClick();
+    // The visits the editor works on: the shared visit query, or in locate
+    // mode the visits of the located visit's customer.
+    Dataset *visits() const { return m_visits; }
+
+    QGroupBox *GroupBox1 = nullptr;
+    QDateEdit *DateTimePicker1 = nullptr;       // 回访日期
+    DictComboBox *Combo_Cust = nullptr;         // 回访人员
+    QToolButton *Btn_people = nullptr;          // opens the staff list
+    QComboBox *Combo_zt = nullptr;              // 回访状态
+    QLineEdit *Edit_tel = nullptr;              // 用户电话
+    QPlainTextEdit *Memo2 = nullptr;            // 回访内容
+    QPlainTextEdit *Memo1 = nullptr;            // 回访处理
+    CheckedDateEdit *DateTimePicker2 = nullptr; // 提醒时间
+    QPlainTextEdit *Memo3 = nullptr;            // 提醒内容
+    QLineEdit *Edit_czy = nullptr;              // 操作员
+    RecordNavigator *DBNavigator1 = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Exit = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    bool openLocated();
+    bool saveInto(Dataset *q, const QString &custCode, const QString &company);
+    bool m_shown = false;
+    Dataset *m_visits = nullptr;
+    Dataset *m_located = nullptr;
+};
