@@ -1,6 +1,8 @@
 #include "Commands.h"
 
 #include <QApplication>
+#include "CustomerCommands.h"
+#include "CustomerDelete.h"
 #include "GridExport.h"
 #include "U_Backup.h"
 #include "U_Custom.h"
@@ -45,4 +47,6 @@ void RegisterCommands(TFrm_Main *main)
 
     RegisterReferenceCommands(main);
     RegisterServiceCommands(main);
+    RegisterCustomerDeleteCommand(main);
+    RegisterCustomerCommands(main);
 }
