@@ -3,6 +3,7 @@
 #include "CliDatabase.h"
 #include "CliExport.h"
 #include "CliMaintenance.h"
+#include "CliPinyin.h"
 #include "DatabaseSetup.h"
 #include "U_Data.h"
 
@@ -60,6 +61,8 @@ const std::vector<Command> &commands()
          [](Context &c) { return CliMaintenance::backup(c.args, c.db, c.out, c.err); }},
         {"restore", "restore FILE [--force]", "用备份文件恢复数据库（程序运行时需 --force）",
          [](Context &c) { return CliMaintenance::restore(c.args, c.db, c.out, c.err); }},
+        {"pinyin", "pinyin TEXT...", "显示每段文字的拼音首字母（与客户姓名的拼音码相同），每段一行",
+         [](Context &c) { return CliPinyin::run(c.args, c.out, c.err); }},
     };
     return list;
 }

@@ -1,0 +1,26 @@
+#include "CustomerCommands.h"
+#include "Dataset.h"
+#include "U_AddCust.h"
+#include "U_Data.h"
+#include "U_Main.h"
+
+namespace {
+
+void openCustomerEditor(TFrm_Main *main, bool add)
+{
+    TFrm_AddCust editor(main);
+    editor.IsAdd = add;
+    editor.exec();
+}
+
+} // namespace
+
+void RegisterCustomerCommands(TFrm_Main *main)
+{
+    main->setCommandHandler(QStringLiteral("AddCust"), [main] { openCustomerEditor(main, true); });
+    main->setCommandHandler(QStringLiteral("EditCust"), [main] {
+        Dataset *cust = Frm_Data()->Qry_Cust;
+        if (cust->isOpen() && !cust->isEmpty() && cust->currentRow() >= 0)
+            openCustomerEditor(main, false);
+    });
+}
