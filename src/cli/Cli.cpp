@@ -4,6 +4,7 @@
 #include "CliExport.h"
 #include "CliMaintenance.h"
 #include "CliPinyin.h"
+#include "CliReminders.h"
 #include "DatabaseSetup.h"
 #include "U_Data.h"
 
@@ -63,6 +64,11 @@ const std::vector<Command> &commands()
          [](Context &c) { return CliMaintenance::restore(c.args, c.db, c.out, c.err); }},
         {"pinyin", "pinyin TEXT...", "显示每段文字的拼音首字母（与客户姓名的拼音码相同），每段一行",
          [](Context &c) { return CliPinyin::run(c.args, c.out, c.err); }},
+        {"reminders", "reminders [--date yyyy-mm-dd]", "列出当天（或指定日期）到期的回访提醒和客户生日、纪念日，每条一行",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliReminders::run(*data, c.args, c.out, c.err) : 1;
+         }},
     };
     return list;
 }

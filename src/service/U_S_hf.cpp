@@ -204,15 +204,10 @@ void TFrm_S_hf::showEvent(QShowEvent *event)
 void TFrm_S_hf::FormShow()
 {
     Btn_ClearClick();
-    // The opening list: every visit the operator may see.
-    QString sql = QStringLiteral("select * from V_hf");
-    QVariantMap params;
-    if (!CurrentOperator().right(RightPos::SeeAll)) {
-        sql += QStringLiteral(" where F_User=:op");
-        params.insert(QStringLiteral("op"), CurrentOperator().UserName);
-    }
+    // The opening list shows every visit of every operator; only the
+    // searches of an operator without the see-all right are restricted.
     Qry_hf->clearParams();
-    if (!Qry_hf->open(sql, params)) {
+    if (!Qry_hf->open(QStringLiteral("select * from V_hf"))) {
         Messages::error(Qry_hf->lastError(), this);
         return;
     }

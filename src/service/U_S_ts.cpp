@@ -171,15 +171,10 @@ void TFrm_S_ts::showEvent(QShowEvent *event)
 void TFrm_S_ts::FormShow()
 {
     Btn_ClearClick();
-    // The opening list: every complaint the operator may see.
-    QString sql = QStringLiteral("select * from T_Bill");
-    QVariantMap params;
-    if (!CurrentOperator().right(RightPos::SeeAll)) {
-        sql += QStringLiteral(" where F_User=:op");
-        params.insert(QStringLiteral("op"), CurrentOperator().UserName);
-    }
+    // The opening list shows every complaint of every operator; only the
+    // searches of an operator without the see-all right are restricted.
     Qry_ts->clearParams();
-    if (!Qry_ts->open(sql, params)) {
+    if (!Qry_ts->open(QStringLiteral("select * from T_Bill"))) {
         Messages::error(Qry_ts->lastError(), this);
         return;
     }
