@@ -185,15 +185,10 @@ void TFrm_S_Cust::showEvent(QShowEvent *event)
 void TFrm_S_Cust::FormShow()
 {
     Btn_ClearClick();
-    // The opening list: every customer the operator may see.
-    QString sql = QStringLiteral("select * from custom");
-    QVariantMap params;
-    if (!CurrentOperator().right(RightPos::SeeAll)) {
-        sql += QStringLiteral(" where F_User=:op");
-        params.insert(QStringLiteral("op"), CurrentOperator().UserName);
-    }
+    // The opening list holds every customer, for every operator; only the
+    // searches are kept to the operator's own customers.
     Qry_S_Cust->clearParams();
-    if (!Qry_S_Cust->open(sql, params)) {
+    if (!Qry_S_Cust->open(QStringLiteral("select * from custom"))) {
         Messages::error(Qry_S_Cust->lastError(), this);
         return;
     }
