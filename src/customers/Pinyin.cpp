@@ -163,7 +163,7 @@ QString PinyinInitials(const QString &text)
             c -= 0xFEE0;
         if (c < 0x80) {
             if (isAsciiLetterOrDigit(c))
-                initials += QLatin1Char(asciiLower(c));
+                initials += QLatin1Char(char(c));   // as typed, case kept
             continue;
         }
 

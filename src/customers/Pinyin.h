@@ -10,9 +10,9 @@
 //   first character of the text, which is taken as a surname: 曾 zēng,
 //   单 shàn, 解 xiè, 区 ōu, ... and the compound surnames 尉迟, 万俟, 长孙,
 //   澹台.
-// - ASCII letters and digits are kept, letters in lower case; full-width
-//   ones become ASCII first. Other letters are reduced to ASCII where ICU
-//   knows how (é -> e), else dropped.
+// - ASCII letters and digits are kept as they are; full-width ones become
+//   ASCII first ("ＡＢ１" -> "AB1"). Other letters are reduced to lower-case
+//   ASCII where ICU knows how (é -> e), else dropped.
 // - Blanks, punctuation and everything else are dropped.
 //
 // Safe to call from any thread.

@@ -20,19 +20,19 @@ void TestPinyin::initials_data()
     QTest::newRow("plain name") << QStringLiteral("张三") << QStringLiteral("zs");
     QTest::newRow("reading starting with a vowel") << QStringLiteral("艾爱") << QStringLiteral("aa");
     QTest::newRow("digit kept") << QStringLiteral("王芳2") << QStringLiteral("wf2");
-    QTest::newRow("ASCII lower-cased") << QStringLiteral("Tom李") << QStringLiteral("toml");
-    QTest::newRow("full-width letters and digit") << QStringLiteral("ＡＢ１") << QStringLiteral("ab1");
+    QTest::newRow("ASCII kept as typed") << QStringLiteral("Tom李") << QStringLiteral("Toml");
+    QTest::newRow("full-width letters and digit") << QStringLiteral("ＡＢ１ｃ") << QStringLiteral("AB1c");
     QTest::newRow("blanks dropped") << QStringLiteral(" 李 四 ") << QStringLiteral("ls");
     QTest::newRow("ideographic space and tab") << QStringLiteral("\u3000王\t五") << QStringLiteral("ww");
     QTest::newRow("punctuation dropped") << QStringLiteral("阿依·买买提（新疆）-2")
                                          << QStringLiteral("aymmtxj2");
-    QTest::newRow("accented letters reduced") << QStringLiteral("Zoë") << QStringLiteral("zoe");
+    QTest::newRow("accented letters reduced") << QStringLiteral("Zoë") << QStringLiteral("Zoe");
 
     // The first character is read as a surname, later ones are not.
     QTest::newRow("曾 surname") << QStringLiteral("曾小明") << QStringLiteral("zxm");
     QTest::newRow("曾 not first") << QStringLiteral("小曾") << QStringLiteral("xc");
     QTest::newRow("曾 after leading blank") << QStringLiteral(" 曾经") << QStringLiteral("zj");
-    QTest::newRow("曾 after Latin letters") << QStringLiteral("A曾") << QStringLiteral("ac");
+    QTest::newRow("曾 after Latin letters") << QStringLiteral("A曾") << QStringLiteral("Ac");
     QTest::newRow("单") << QStringLiteral("单田芳") << QStringLiteral("stf");
     QTest::newRow("解") << QStringLiteral("解缙") << QStringLiteral("xj");
     QTest::newRow("仇") << QStringLiteral("仇英") << QStringLiteral("qy");
