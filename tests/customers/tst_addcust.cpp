@@ -546,6 +546,9 @@ private slots:
         editor.show();
         editor.Memo1->setPlainText(QStringLiteral("喜欢铂金款式"));
         editor.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/customer-editor.png"));
+        TFrm_AddCust adding;
+        adding.show();
+        adding.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/customer-editor-add.png"));
     }
 };
 
