@@ -154,7 +154,7 @@ void TFrm_Other::Btn_AddClick()
     if (ok && !cataid.isEmpty())
         ok = ds->setFieldValue(QStringLiteral("Cataid"), cataid);
     if (ok)
-        ok = ds->setFieldValue(QStringLiteral("Name"), QString());
+        ok = ds->setFieldValue(QStringLiteral("Name"), QStringLiteral(""));   // empty text, not NULL
     if (ok)
         ok = ds->post();
     if (!ok) {
