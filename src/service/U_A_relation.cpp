@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "U_Data.h"
 #include "U_FieldShow.h"
+#include "U_S_hf.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,11 +62,6 @@ QComboBox *fixedCombo(QWidget *parent, const QStringList &items)
     c->addItems(items);
     c->setCurrentIndex(-1);
     return c;
-}
-
-QString isoDate(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -223,9 +219,9 @@ SearchStatement TFrm_A_relation::statement() const
     // Report dates compare as ISO dates, both bounds included; below the
     // day after the upper bound, so a stored time of day still counts.
     if (DateTimePicker1->isChecked())
-        s.add(QStringLiteral("(repairdate>=?)"), {isoDate(DateTimePicker1->date())});
+        ServiceSearch::addDateFrom(s, QStringLiteral("repairdate"), DateTimePicker1->date());
     if (DateTimePicker2->isChecked())
-        s.add(QStringLiteral("(repairdate<?)"), {isoDate(DateTimePicker2->date().addDays(1))});
+        ServiceSearch::addDateTo(s, QStringLiteral("repairdate"), DateTimePicker2->date());
     if (!ComboBox1->currentText().isEmpty())
         s.add(QStringLiteral("(zt=?)"), {ComboBox1->currentText()});
     return s;

@@ -177,6 +177,21 @@ private slots:
         }
         QCOMPARE(home.scalar(QStringLiteral("select Password from admin where UserName='Admin'")).toString(), QString());
     }
+
+    void dialogsLookTidy()
+    {
+        if (qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            QSKIP("set AFTERSALES_GRAB_DIR to look at the dialogs");
+        TestHome home;
+        CurrentOperator().UserName = QStringLiteral("Admin");
+        const QString dir = qEnvironmentVariable("AFTERSALES_GRAB_DIR");
+        TFrm_Login login;
+        login.show();
+        login.grab().save(dir + QStringLiteral("/login.png"));
+        TFrm_ChangePass pass;
+        pass.show();
+        pass.grab().save(dir + QStringLiteral("/password.png"));
+    }
 };
 
 QTEST_MAIN(TestLogin)

@@ -29,6 +29,8 @@ void seedRepairs(TestHome &home)
         {"王芳", "A101", "0", "电话", "小王", "保外", "抛光", "划痕", "13800001111", "2024-03-10", "待修复", "小王"},
         {"O'Brien", "B200", "120", "返修", "老李", "保外", "换扣", "断链", "13900002222", "2024-03-20 15:30:00", "已修复", "老张"},
         {"O'Brien", "B201", "8", "上门", "小王", "保内", "焊接", "断链", "13900002222", "2024-03-21", "已修复", "小王"},
+        // No report date: never inside a date range.
+        {"王芳", "Z900", "0", "到店", "老周", "保内", "清洗", "无", "13800001111", "", "已取件", "老周"},
     };
     for (const auto &r : rows) {
         QVariantList values;
@@ -103,7 +105,7 @@ private slots:
         QVERIFY(!w.DateTimePicker2->isChecked());
         QCOMPARE(w.DateTimePicker1->date(), QDate(today.year(), today.month(), 1));
         QCOMPARE(w.DateTimePicker2->date(), today);
-        QCOMPARE(ids(w.result()), QStringLiteral("1,2,3,4"));
+        QCOMPARE(ids(w.result()), QStringLiteral("1,2,3,4,5"));
         QVERIFY(w.Grid->columnCount() > 0);
         QCOMPARE(w.Grid->columns().first().field, QStringLiteral("danhao"));
         QVERIFY(messages.shown.isEmpty());
@@ -130,9 +132,9 @@ private slots:
         QTest::newRow("result, fault, mobile") << in({{"memo", "石"}, {"reason", "掉"}, {"tel", "1111"}})
                                                << "(memo like :v0)AND(reason like :v1)AND(tel like :v2)" << "1";
         QTest::newRow("from, bound included") << in({{"from", "2024-03-10"}}) << "(repairdate>=:v0)" << "2,3,4";
-        QTest::newRow("to, bound with a time of day included") << in({{"to", "2024-03-20"}}) << "(repairdate<:v0)" << "1,2,3";
+        QTest::newRow("to, bound with a time of day included") << in({{"to", "2024-03-20"}}) << "(repairdate<:v0 and repairdate<>'')" << "1,2,3";
         QTest::newRow("range") << in({{"from", "2024-03-10"}, {"to", "2024-03-20"}})
-                               << "(repairdate>=:v0)AND(repairdate<:v1)" << "2,3";
+                               << "(repairdate>=:v0)AND(repairdate<:v1 and repairdate<>'')" << "2,3";
         QTest::newRow("state is exact") << in({{"zt", "修复"}}) << "(zt=:v0)" << "";
         QTest::newRow("state") << in({{"zt", "待修复"}}) << "(zt=:v0)" << "2";
         // Every slot filled: the conditions keep their fixed order.
@@ -141,7 +143,7 @@ private slots:
                                           {"company", "Brien"}, {"mode", "返修"}, {"money", "120"}, {"tm", "B"}})
                                     << "(tm like :v0)AND(CAST(money AS TEXT) like :v1)AND(Contact like :v2)AND(Company like :v3)"
                                        "AND(engineer like :v4)AND(subject like :v5)AND(memo like :v6)AND(reason like :v7)"
-                                       "AND(tel like :v8)AND(repairdate>=:v9)AND(repairdate<:v10)AND(zt=:v11)"
+                                       "AND(tel like :v8)AND(repairdate>=:v9)AND(repairdate<:v10 and repairdate<>'')AND(zt=:v11)"
                                     << "3";
     }
     void search()
@@ -207,7 +209,7 @@ private slots:
         w.Btn_Find->click();
         home.exec(QStringLiteral("insert into T_Schedule (engineer) values ('老李')"));
         w.refreshResult();
-        QCOMPARE(ids(w.result()), QStringLiteral("1,3,5"));
+        QCOMPARE(ids(w.result()), QStringLiteral("1,3,6"));
     }
 
     void exportWritesTheResult()
