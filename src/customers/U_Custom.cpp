@@ -63,6 +63,17 @@ QVariantMap operatorParam()
     return {{QStringLiteral("op"), CurrentOperator().UserName}};
 }
 
+// "刷新": the grid's query again with its current statement (a quick filter
+// stays in force), the columns bound afresh; a failure is reported.
+void refreshGrid(DataGrid *grid, const QString &key, QWidget *owner)
+{
+    if (!grid->dataset()->refresh()) {
+        Messages::error(grid->dataset()->lastError(), owner);
+        return;
+    }
+    BindGridColumnsOrReport(grid, grid->dataset(), key);
+}
+
 QToolButton *commandButton(QWidget *parent, const char *name)
 {
     auto *b = new QToolButton(parent);
@@ -146,10 +157,7 @@ TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(refresh);
-    connect(refresh, &QAction::triggered, this, [this] {
-        Frm_Data()->Qry_Cust->refresh();
-        BindGridColumnsOrReport(Grid_Cust, Frm_Data()->Qry_Cust, QStringLiteral("Custom"));
-    });
+    connect(refresh, &QAction::triggered, this, [this] { refreshGrid(Grid_Cust, QStringLiteral("Custom"), this); });
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("设置列显示")), &QAction::triggered, this, [] { runCommand("ShowField_Cust"); });
     connect(menu->addAction(QStringLiteral("保存列属性")), &QAction::triggered, this,
@@ -213,10 +221,8 @@ QWidget *TFrm_Custom::detailPage(DataGrid *grid, const QString &prefix, const QS
     });
     connect(menu->addAction(QStringLiteral("保存列属性")), &QAction::triggered, this,
             [grid, key] { SaveGridColumns(grid, key, true); });
-    connect(menu->addAction(QStringLiteral("刷新")), &QAction::triggered, this, [grid, key] {
-        grid->dataset()->refresh();
-        BindGridColumnsOrReport(grid, grid->dataset(), key);
-    });
+    connect(menu->addAction(QStringLiteral("刷新")), &QAction::triggered, this,
+            [this, grid, key] { refreshGrid(grid, key, this); });
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->view(), &QWidget::customContextMenuRequested, this,
             [grid, menu](const QPoint &p) { menu->popup(grid->view()->viewport()->mapToGlobal(p)); });

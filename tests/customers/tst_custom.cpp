@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -124,6 +125,35 @@ private slots:
         QVERIFY(f.messages.lastText().contains(QStringLiteral("客户姓名")));
         QVERIFY(b->Btn_Search->isEnabled());
         QCOMPARE(f.home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 3);
+    }
+
+    // "刷新" of each grid's popup menu: the query again with its statement
+    // (the quick filter stays), a failure reported rather than passed over.
+    void refreshReopensAndReportsAFailure()
+    {
+        Fixture f(true);
+        TFrm_Custom *b = f.browser();
+        auto refreshOf = [](QWidget *menuOwner) -> QAction * {
+            for (QMenu *m : menuOwner->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+                for (QAction *a : m->actions())
+                    if (a->text() == u"刷新")
+                        return a;
+            return nullptr;
+        };
+        b->Edit_Text->setText(QStringLiteral("王"));
+        b->Btn_SearchClick();
+        f.home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH0009', '王九')"));
+        QAction *refresh = refreshOf(b);
+        QVERIFY(refresh);
+        refresh->trigger();
+        QCOMPARE(f.codes(), (QStringList{QStringLiteral("KH0009"), QStringLiteral("KH0003"), QStringLiteral("KH0001")}));
+        QVERIFY(f.messages.shown.isEmpty());
+        b->Tab_Detail->setCurrentIndex(2);
+        f.home.exec(QStringLiteral("alter table T_Bill rename to T_Bill_old"));
+        QAction *refreshBills = refreshOf(b->Grid_Bill->parentWidget());
+        QVERIFY(refreshBills);
+        refreshBills->trigger();
+        QCOMPARE(f.messages.shown.size(), 1);
     }
 
     void customerListCommandReloadsWithoutOrder()
