@@ -23,6 +23,22 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *
     return false;
 }
 
+// The visits, repairs, complaints and sales bills (with their lines) of the
+// customer numbered code.
+bool deleteRecordsOf(const QSqlDatabase &db, const QString &code, QString *why)
+{
+    QSqlQuery q(db);
+    QVariantList bills;
+    bool ok = run(q, QStringLiteral("select BillCode from T_SALE where CustCode=?"), {code}, why);
+    while (ok && q.next())
+        bills << q.value(0);
+    for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"})
+        ok = ok && run(q, QStringLiteral("delete from %1 where CustCode=?").arg(QLatin1String(table)), {code}, why);
+    for (const QVariant &bill : bills)
+        ok = ok && run(q, QStringLiteral("delete from T_SALEDetail where BillCode=?"), {bill}, why);
+    return ok;
+}
+
 } // namespace
 
 QList<CustomerToDelete> CustomersToDelete()
@@ -55,15 +71,11 @@ bool DeleteCustomer(const CustomerToDelete &customer, QString *error)
         ok = tx.isActive();
         if (!ok)
             why = tx.lastError();
-        QSqlQuery q(db);
-        QVariantList bills;
-        if (ok && (ok = run(q, QStringLiteral("select BillCode from T_SALE where CustCode=?"), {customer.code}, &why)))
-            while (q.next())
-                bills << q.value(0);
-        for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"})
-            ok = ok && run(q, QStringLiteral("delete from %1 where CustCode=?").arg(QLatin1String(table)), {customer.code}, &why);
-        for (const QVariant &bill : bills)
-            ok = ok && run(q, QStringLiteral("delete from T_SALEDetail where BillCode=?"), {bill}, &why);
+        // Records hang on the customer by its number. A customer without a
+        // number owns none of its own: the records without a number are
+        // shared by every such customer and must not go with one of them.
+        if (!customer.code.isEmpty())
+            ok = ok && deleteRecordsOf(db, customer.code, &why);
         // The customer's own row goes through the list, which then shows the
         // next customer and its records.
         if (ok && !(ok = list->locate(list->keyField(), customer.key)))
@@ -103,6 +115,8 @@ void DeleteCustomers(QWidget *owner)
     for (const CustomerToDelete &c : customers)
         if (!DeleteCustomer(c))
             Messages::dialog(QStringLiteral("删除记录失败!"), Messages::Icon::Information, Messages::Ok, owner);
+    if (TFrm_Custom *browser = TFrm_Custom::instance())
+        browser->showCustomerCount();
 }
 
 void RegisterCustomerDeleteCommand(TFrm_Main *main)

@@ -169,6 +169,22 @@ private slots:
         QCOMPARE(f.listed(), QStringList{QStringLiteral("C2")});
     }
 
+    // A customer without a number owns no records: the records without a
+    // number stay for the other customers without one.
+    void aCustomerWithoutNumberTakesNoSharedRecords()
+    {
+        Fixture f;
+        f.home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('', '无号甲', '小李')"));
+        f.home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('', '无号乙', '小李')"));
+        f.home.exec(QStringLiteral("insert into Contact (CustCode) values ('')"));
+        f.list()->refresh();
+        QVERIFY(f.list()->locate(QStringLiteral("Company"), QStringLiteral("无号甲")));
+        f.deleteCommand();
+        QCOMPARE(f.home.scalar(QStringLiteral("select count(*) from Custom where Company='无号甲'")).toInt(), 0);
+        QCOMPARE(f.home.scalar(QStringLiteral("select count(*) from Contact where CustCode=''")).toInt(), 1);
+        QCOMPARE(f.home.scalar(QStringLiteral("select count(*) from Custom where Company='无号乙'")).toInt(), 1);
+    }
+
     // An ordinary user: every chosen customer is checked, the others'
     // customers are skipped and the skip said once.
     void ordinaryUserDeletesOnlyOwnCustomers_data()
