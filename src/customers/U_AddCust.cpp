@@ -119,7 +119,7 @@ QLabel *caption(const QString &text, QWidget *buddy)
 
 } // namespace
 
-TFrm_AddCust::TFrm_AddCust(QWidget *parent) : QDialog(parent)
+TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
 {
     PageControl1 = new QTabWidget(this);
     auto *page = new QWidget;
@@ -132,21 +132,14 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : QDialog(parent)
     Date_installdate = makeDateEdit(page);
     Date_buydate = makeDateEdit(page);
     Combo_Company1 = new DictComboBox(DictionaryLists::MemberLevel, page);
-    Combo_depart = new QComboBox(page);
-    Combo_depart->setEditable(true);
-    Combo_depart->setInsertPolicy(QComboBox::NoInsert);
-    Combo_depart->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    Combo_depart = EditorParts::fixedCombo(page, {QStringLiteral("男"), QStringLiteral("女")});
     Edit_lianxi1 = new QLineEdit(page);
     Edit_Mobile = new QLineEdit(page);
     Edit_CustCode = new QLineEdit(page);
     Chk_Auto = new QCheckBox(QStringLiteral("自动"), page);
     Edit_mobile1 = new QLineEdit(page);
-    Combo_User = new QComboBox(page);
-    Combo_User->setEditable(true);
-    Combo_User->setInsertPolicy(QComboBox::NoInsert);
-    Memo1 = new QPlainTextEdit(page);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 4 + 12);
+    Combo_User = EditorParts::fixedCombo(page);
+    Memo1 = EditorParts::memo(page, 4);
 
     auto *code = new QHBoxLayout;
     code->setSpacing(6);
@@ -184,27 +177,15 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : QDialog(parent)
     }
     grid->setRowStretch(7, 1);
 
-    DBNavigator1 = new RecordNavigator(this);
-    Btn_OK = new QPushButton(QStringLiteral("保存(&S)"), this);
-    Btn_OK->setDefault(true);
-    Btn_Exit = new QPushButton(QStringLiteral("关闭(&Q)"), this);
-    Btn_Exit->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(DBNavigator1);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Exit);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addLayout(buttons);
+    layout->addLayout(makeButtonRow(QStringLiteral("保存(&S)"), QStringLiteral("关闭(&Q)")));
 
     setWindowTitle(QStringLiteral("添加用户信息"));
     for (QDateEdit *d : {Date_installdate, Date_buydate})
         d->installEventFilter(this);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddCust::Btn_OKClick);
-    connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(Chk_Auto, &QCheckBox::clicked, this, &TFrm_AddCust::Chk_AutoClick);
     connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddCust::LoadFields);
 
@@ -220,15 +201,6 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : QDialog(parent)
 }
 
 TFrm_AddCust::~TFrm_AddCust() = default;
-
-void TFrm_AddCust::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 // Delete empties a birthday or anniversary: the day is then unknown.
 bool TFrm_AddCust::eventFilter(QObject *watched, QEvent *event)

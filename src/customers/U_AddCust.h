@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "RecordEditor.h"
+
 #include <QVariant>
 
 class DictComboBox;
@@ -8,15 +9,13 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
-class RecordNavigator;
 
 // The customer editor. In add mode it appends customers to the customer list
 // one after another, staying open with the next number proposed; in edit
 // mode it rewrites the browser's current customer, steps through the list,
 // and carries a changed number or name into that customer's records.
-class TFrm_AddCust : public QDialog
+class TFrm_AddCust : public RecordEditor
 {
     Q_OBJECT
 public:
@@ -48,19 +47,15 @@ public:
     QLineEdit *Edit_mobile1 = nullptr;        // 有效积分
     QComboBox *Combo_User = nullptr;          // 录入员
     QPlainTextEdit *Memo1 = nullptr;          // 备注
-    RecordNavigator *DBNavigator1 = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Exit = nullptr;
 
 public slots:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void fillOperators();
     bool refuse(const QString &text, QWidget *focus);
     bool writeFields();
@@ -68,7 +63,6 @@ private:
     void saveEdited(const QString &code);
     void refreshDetails();
 
-    bool m_shown = false;
     bool m_numbering = false;
     QString m_loadedCode, m_loadedName;
     QVariantMap m_carried;   // stored fields the dialog does not show

@@ -20,21 +20,6 @@
 
 namespace {
 
-QLabel *caption(QWidget *parent, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QPlainTextEdit *memo(QWidget *parent, int lines)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setTabChangesFocus(true);
-    m->setFixedHeight(m->fontMetrics().lineSpacing() * lines + 12);
-    return m;
-}
-
 // Keeps a memo within a number of characters as it is typed or pasted.
 void limitLength(QPlainTextEdit *m, int length)
 {
@@ -45,14 +30,6 @@ void limitLength(QPlainTextEdit *m, int length)
         m->setPlainText(text.left(length));
         m->moveCursor(QTextCursor::End);
     });
-}
-
-QToolButton *listButton(QWidget *parent, const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(tip);
-    return b;
 }
 
 // The shared complaint query, open on the current customer's complaints.
@@ -69,12 +46,12 @@ Dataset *sharedComplaints()
 
 } // namespace
 
-TFrm_AddBill::TFrm_AddBill(QWidget *parent) : QDialog(parent)
+using namespace EditorParts;
+
+TFrm_AddBill::TFrm_AddBill(QWidget *parent) : RecordEditor(parent)
 {
     GroupBox1 = new QGroupBox(this);
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), GroupBox1);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1 = dateEdit(GroupBox1);
     Edit_czy = new QLineEdit(GroupBox1);
     Combo_level = new DictComboBox(DictionaryLists::ComplaintLevel, GroupBox1);
     Btn_level = listButton(GroupBox1, QStringLiteral("投诉级别"));
@@ -85,13 +62,6 @@ TFrm_AddBill::TFrm_AddBill(QWidget *parent) : QDialog(parent)
     Memo2 = memo(GroupBox1, 4);
     Memo3 = memo(GroupBox1, 2);
 
-    auto withButton = [](QWidget *combo, QWidget *button) {
-        auto *l = new QHBoxLayout;
-        l->setSpacing(2);
-        l->addWidget(combo, 1);
-        l->addWidget(button);
-        return l;
-    };
     auto *grid = new QGridLayout(GroupBox1);
     grid->setHorizontalSpacing(8);
     grid->addWidget(caption(GroupBox1, QStringLiteral("投诉日期")), 0, 0);
@@ -113,26 +83,14 @@ TFrm_AddBill::TFrm_AddBill(QWidget *parent) : QDialog(parent)
         grid->setColumnMinimumWidth(c, 170);
     }
 
-    DBNavigator1 = new RecordNavigator(this);
-    Btn_OK = new QPushButton(QStringLiteral("新增&A"), this);
-    Btn_OK->setDefault(true);
-    Btn_Exit = new QPushButton(QStringLiteral("退出(&Q)"), this);
-    Btn_Exit->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(DBNavigator1);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Exit);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(makeButtonRow(QStringLiteral("新增&A"), QStringLiteral("退出(&Q)")));
 
     setWindowTitle(QStringLiteral("添加投诉记录"));
     m_bills = Frm_Data()->Qry_Bill;
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddBill::Btn_OKClick);
-    connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_level, &QToolButton::clicked, this,
             [this] { DictionaryLists::openAt(this, DictionaryLists::ComplaintLevel); });
     connect(Btn_people, &QToolButton::clicked, this, [this] { DictionaryLists::openAt(this, DictionaryLists::Staff); });
@@ -140,15 +98,6 @@ TFrm_AddBill::TFrm_AddBill(QWidget *parent) : QDialog(parent)
 }
 
 TFrm_AddBill::~TFrm_AddBill() = default;
-
-void TFrm_AddBill::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TFrm_AddBill::FormShow()
 {
@@ -158,46 +107,20 @@ void TFrm_AddBill::FormShow()
         setWindowTitle(QStringLiteral("添加投诉记录"));
         Btn_OK->setText(QStringLiteral("新增&A"));
     } else {
-        if (IsLocate && !openLocated()) {
+        if (IsLocate && !m_located.open(LocateId, this)) {
             Messages::box(this, QStringLiteral("该投诉记录已不存在!"), QStringLiteral("提示"), Messages::Icon::Information);
             Btn_OK->setEnabled(false);
             QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
             return;
         }
+        if (IsLocate)
+            m_bills = m_located.dataset();
         setWindowTitle(QStringLiteral("编辑投诉记录"));
         LoadFields();
         Btn_OK->setText(QStringLiteral("保存&S"));
     }
     DBNavigator1->setDataset(m_bills);
     Combo_level->setFocus();
-}
-
-// A complaint of the search belongs to whichever customer it was recorded
-// for: the editor works on that customer's complaints in a query of its own.
-bool TFrm_AddBill::openLocated()
-{
-    bool numeric = false;
-    const qlonglong id = LocateId.trimmed().toLongLong(&numeric);
-    const QVariant key = numeric ? QVariant(id) : QVariant(LocateId);
-    QSqlQuery q(Frm_Data()->ADOConnection1());
-    q.prepare(QStringLiteral("select CustCode from T_Bill where lD=?"));
-    q.addBindValue(key);
-    if (!q.exec() || !q.next())
-        return false;
-    const QString code = q.value(0).toString();
-
-    if (!m_located) {
-        m_located = new Dataset(QStringLiteral("Qry_LocatedBill"), this);
-        m_located->setConnectionName(QString::fromLatin1(TFrm_Data::ConnectionName));
-    }
-    const bool opened = code.isEmpty()
-                            ? m_located->open(QStringLiteral("select * from T_Bill where lD=:id"), {{QStringLiteral("id"), key}})
-                            : m_located->open(QStringLiteral("select * from T_Bill where CustCode=:code order by lD"),
-                                              {{QStringLiteral("code"), code}});
-    if (!opened || !m_located->locate(QStringLiteral("lD"), LocateId.trimmed()))
-        return false;
-    m_bills = m_located;
-    return true;
 }
 
 void TFrm_AddBill::ClearFields()
@@ -239,16 +162,7 @@ void TFrm_AddBill::Btn_OKClick()
 
     Dataset *q = IsAdd ? sharedComplaints() : m_bills;
     QString code, company;
-    if (q == m_located) {
-        // Stays with its own customer, under that customer's current name.
-        code = q->fieldText(QStringLiteral("CustCode"));
-        if (!CustomerNameOfCode(code, &company))
-            company = q->fieldText(QStringLiteral("CustName"));
-    } else {
-        Dataset *cust = Frm_Data()->Qry_Cust;
-        code = cust->fieldText(QStringLiteral("CustCode"));
-        company = cust->fieldText(QStringLiteral("Company"));
-    }
+    m_located.ownerOf(q, QStringLiteral("CustName"), &code, &company);
     if (!(IsAdd ? q->append() : q->edit())) {
         Messages::error(q->lastError(), this);
         return;
@@ -277,7 +191,6 @@ void TFrm_AddBill::Btn_OKClick()
         Combo_level->setFocus();
         return;
     }
-    if (q == m_located && Frm_Data()->Qry_Bill->isOpen())
-        Frm_Data()->Qry_Bill->refresh();
+    m_located.refreshShared(q, Frm_Data()->Qry_Bill);
     accept();
 }

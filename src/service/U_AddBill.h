@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "LocatedRecords.h"
+#include "RecordEditor.h"
 
 class Dataset;
 class DictComboBox;
@@ -7,16 +8,14 @@ class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
-class RecordNavigator;
 
 // The complaint editor: adds complaints for the current customer one after
 // another (cleared for the next one after each save), or edits the current
 // complaint of the shared complaint query. Opened from the complaint search
 // (IsLocate) it edits that complaint among its own customer's complaints and
 // keeps it with that customer.
-class TFrm_AddBill : public QDialog
+class TFrm_AddBill : public RecordEditor
 {
     Q_OBJECT
 public:
@@ -46,17 +45,9 @@ public:
     QPlainTextEdit *Memo1 = nullptr;        // 投诉原因 -> field Memo
     QPlainTextEdit *Memo2 = nullptr;        // 投诉处理结果 -> field Memo1
     QPlainTextEdit *Memo3 = nullptr;        // 备注 -> field Memo2
-    RecordNavigator *DBNavigator1 = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Exit = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
-    bool openLocated();
-    bool m_shown = false;
+    void FormShow() override;
     Dataset *m_bills = nullptr;
-    Dataset *m_located = nullptr;
+    LocatedRecords m_located{QStringLiteral("T_Bill"), QStringLiteral("lD"), QStringLiteral("Qry_LocatedBill")};
 };

@@ -68,91 +68,15 @@ bool CustomerNameOfCode(const QString &custCode, QString *company)
     return true;
 }
 
-// ---------------------------------------------------------------- navigator
+using namespace EditorParts;
 
-RecordNavigator::RecordNavigator(QWidget *parent) : QWidget(parent)
-{
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    Nav_First = new QPushButton(QStringLiteral("第一条"), this);
-    Nav_Prior = new QPushButton(QStringLiteral("前一条"), this);
-    Nav_Next = new QPushButton(QStringLiteral("后一条"), this);
-    Nav_Last = new QPushButton(QStringLiteral("末一条"), this);
-    int how = 0;
-    for (QPushButton *b : {Nav_First, Nav_Prior, Nav_Next, Nav_Last}) {
-        b->setAutoDefault(false);
-        layout->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, how] { move(how); });
-        ++how;
-    }
-}
-
-void RecordNavigator::setDataset(Dataset *dataset)
-{
-    m_ds = dataset;
-    updateButtons();
-}
-
-void RecordNavigator::move(int how)
-{
-    if (!m_ds || !m_ds->isOpen())
-        return;
-    if (m_ds->isEditing())
-        m_ds->cancel();
-    switch (how) {
-    case 0: m_ds->first(); break;
-    case 1: m_ds->prior(); break;
-    case 2: m_ds->next(); break;
-    default: m_ds->last(); break;
-    }
-    updateButtons();
-    emit moved();
-}
-
-void RecordNavigator::updateButtons()
-{
-    const bool open = m_ds && m_ds->isOpen();
-    const int row = open ? m_ds->currentRow() : -1;
-    const bool more = open && (row + 1 < m_ds->fetchedCount() || m_ds->canFetchMore());
-    Nav_First->setEnabled(row > 0);
-    Nav_Prior->setEnabled(row > 0);
-    Nav_Next->setEnabled(more);
-    Nav_Last->setEnabled(more);
-}
-
-// ---------------------------------------------------------------- editor
-
-namespace {
-QLabel *caption(QWidget *parent, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-QPlainTextEdit *memo(QWidget *parent, int lines)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setTabChangesFocus(true);
-    m->setFixedHeight(m->fontMetrics().lineSpacing() * lines + 12);
-    return m;
-}
-} // namespace
-
-TFrm_AddContact::TFrm_AddContact(QWidget *parent) : QDialog(parent)
+TFrm_AddContact::TFrm_AddContact(QWidget *parent) : RecordEditor(parent)
 {
     GroupBox1 = new QGroupBox(QStringLiteral("回 访 信 息 "), this);
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), GroupBox1);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1 = dateEdit(GroupBox1);
     Combo_Cust = new DictComboBox(DictionaryLists::Staff, GroupBox1);
-    Btn_people = new QToolButton(GroupBox1);
-    Btn_people->setText(QStringLiteral("..."));
-    Btn_people->setToolTip(QStringLiteral("公司员工"));
-    Combo_zt = new QComboBox(GroupBox1);
-    Combo_zt->setEditable(true);
-    Combo_zt->setInsertPolicy(QComboBox::NoInsert);
-    Combo_zt->addItems({QStringLiteral("已回访"), QStringLiteral("未回访")});
+    Btn_people = listButton(GroupBox1, QStringLiteral("公司员工"));
+    Combo_zt = fixedCombo(GroupBox1, {QStringLiteral("已回访"), QStringLiteral("未回访")});
     Edit_tel = new QLineEdit(GroupBox1);
     Memo2 = memo(GroupBox1, 4);
     Memo1 = memo(GroupBox1, 4);
@@ -160,17 +84,12 @@ TFrm_AddContact::TFrm_AddContact(QWidget *parent) : QDialog(parent)
     Memo3 = memo(GroupBox1, 2);
     Edit_czy = new QLineEdit(GroupBox1);
 
-    auto *people = new QHBoxLayout;
-    people->setSpacing(2);
-    people->addWidget(Combo_Cust, 1);
-    people->addWidget(Btn_people);
-
     auto *grid = new QGridLayout(GroupBox1);
     grid->setHorizontalSpacing(8);
     grid->addWidget(caption(GroupBox1, QStringLiteral("回访日期")), 0, 0);
     grid->addWidget(DateTimePicker1, 0, 1);
     grid->addWidget(caption(GroupBox1, QStringLiteral("回访人员")), 0, 2);
-    grid->addLayout(people, 0, 3);
+    grid->addLayout(withButton(Combo_Cust, Btn_people), 0, 3);
     grid->addWidget(caption(GroupBox1, QStringLiteral("回访状态")), 1, 0);
     grid->addWidget(Combo_zt, 1, 1);
     grid->addWidget(caption(GroupBox1, QStringLiteral("用户电话")), 1, 2);
@@ -190,40 +109,19 @@ TFrm_AddContact::TFrm_AddContact(QWidget *parent) : QDialog(parent)
         grid->setColumnMinimumWidth(c, 170);
     }
 
-    DBNavigator1 = new RecordNavigator(this);
-    Btn_OK = new QPushButton(QStringLiteral("新增(&A)"), this);
-    Btn_OK->setDefault(true);
-    Btn_Exit = new QPushButton(QStringLiteral("退出(&Q)"), this);
-    Btn_Exit->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(DBNavigator1);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Exit);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(makeButtonRow(QStringLiteral("新增(&A)"), QStringLiteral("退出(&Q)")));
 
     setWindowTitle(QStringLiteral("添加回访记录"));
     m_visits = Frm_Data()->Qry_Contact;
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddContact::Btn_OKClick);
-    connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_people, &QToolButton::clicked, this, [this] { DictionaryLists::openAt(this, DictionaryLists::Staff); });
     connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddContact::LoadFields);
 }
 
 TFrm_AddContact::~TFrm_AddContact() = default;
-
-void TFrm_AddContact::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TFrm_AddContact::FormShow()
 {
@@ -232,47 +130,20 @@ void TFrm_AddContact::FormShow()
         Btn_OK->setText(QStringLiteral("新增(&A)"));
         ClearFields();
     } else {
-        if (IsLocate && !openLocated()) {
+        if (IsLocate && !m_located.open(LocateId, this)) {
             Messages::box(this, QStringLiteral("该回访记录已不存在!"), QStringLiteral("提示"), Messages::Icon::Information);
             Btn_OK->setEnabled(false);
             QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
             return;
         }
+        if (IsLocate)
+            m_visits = m_located.dataset();
         setWindowTitle(QStringLiteral("编辑回访记录"));
         Btn_OK->setText(QStringLiteral("保存(&S)"));
         LoadFields();
     }
     DBNavigator1->setDataset(m_visits);
     Combo_Cust->setFocus();
-}
-
-// The visit of the search belongs to whichever customer it was recorded
-// for, which need not be the customer the browser shows: the editor works on
-// that customer's visits in a query of its own.
-bool TFrm_AddContact::openLocated()
-{
-    bool numeric = false;
-    const qlonglong id = LocateId.trimmed().toLongLong(&numeric);
-    const QVariant key = numeric ? QVariant(id) : QVariant(LocateId);
-    QSqlQuery q(Frm_Data()->ADOConnection1());
-    q.prepare(QStringLiteral("select CustCode from Contact where ContactID=?"));
-    q.addBindValue(key);
-    if (!q.exec() || !q.next())
-        return false;
-    const QString code = q.value(0).toString();
-
-    if (!m_located) {
-        m_located = new Dataset(QStringLiteral("Qry_LocatedContact"), this);
-        m_located->setConnectionName(QString::fromLatin1(TFrm_Data::ConnectionName));
-    }
-    const bool opened = code.isEmpty()
-                            ? m_located->open(QStringLiteral("select * from Contact where ContactID=:id"), {{QStringLiteral("id"), key}})
-                            : m_located->open(QStringLiteral("select * from Contact where CustCode=:code order by ContactID"),
-                                              {{QStringLiteral("code"), code}});
-    if (!opened || !m_located->locate(QStringLiteral("ContactID"), LocateId.trimmed()))
-        return false;
-    m_visits = m_located;
-    return true;
 }
 
 void TFrm_AddContact::ClearFields()
@@ -370,22 +241,13 @@ void TFrm_AddContact::Btn_OKClick()
     }
     Dataset *q = m_visits;
     QString code, company;
-    if (q == m_located) {
-        // Stays with its own customer, under that customer's current name.
-        code = q->fieldText(QStringLiteral("CustCode"));
-        if (!CustomerNameOfCode(code, &company))
-            company = q->fieldText(QStringLiteral("Company"));
-    } else {
-        code = cust->fieldText(QStringLiteral("CustCode"));
-        company = cust->fieldText(QStringLiteral("Company"));
-    }
+    m_located.ownerOf(q, QStringLiteral("Company"), &code, &company);
     if (!q->edit()) {
         Messages::error(q->lastError(), this);
         return;
     }
     if (!saveInto(q, code, company))
         return;
-    if (q == m_located && Frm_Data()->Qry_Contact->isOpen())
-        Frm_Data()->Qry_Contact->refresh();
+    m_located.refreshShared(q, Frm_Data()->Qry_Contact);
     accept();
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include "LocatedRecords.h"
+#include "RecordEditor.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QVariant>
 
 class CheckedDateEdit;
@@ -11,7 +13,6 @@ class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 struct TCurrentOperator;
 
@@ -35,32 +36,11 @@ bool mayDelete(const TCurrentOperator &op, const QString &visitUser);
 // such customer. Service records keep their customer's current name.
 bool CustomerNameOfCode(const QString &custCode, QString *company);
 
-// The record navigator of the service editors: four text buttons moving the
-// current row of a dataset; moved() follows every click.
-class RecordNavigator : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit RecordNavigator(QWidget *parent = nullptr);
-    void setDataset(Dataset *dataset);
-    Dataset *dataset() const { return m_ds; }
-    void updateButtons();
-
-    QPushButton *Nav_First = nullptr, *Nav_Prior = nullptr, *Nav_Next = nullptr, *Nav_Last = nullptr;
-
-signals:
-    void moved();
-
-private:
-    void move(int how);
-    Dataset *m_ds = nullptr;
-};
-
 // The return-visit editor: adds one visit for the current customer, or edits
 // the current visit of the shared visit query. Opened from the visit search
 // (IsLocate) it edits that visit among its own customer's visits and keeps
 // it with that customer.
-class TFrm_AddContact : public QDialog
+class TFrm_AddContact : public RecordEditor
 {
     Q_OBJECT
 public:
@@ -90,18 +70,10 @@ public:
     CheckedDateEdit *DateTimePicker2 = nullptr; // 提醒时间
     QPlainTextEdit *Memo3 = nullptr;            // 提醒内容
     QLineEdit *Edit_czy = nullptr;              // 操作员
-    RecordNavigator *DBNavigator1 = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Exit = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
-    bool openLocated();
+    void FormShow() override;
     bool saveInto(Dataset *q, const QString &custCode, const QString &company);
-    bool m_shown = false;
     Dataset *m_visits = nullptr;
-    Dataset *m_located = nullptr;
+    LocatedRecords m_located{QStringLiteral("Contact"), QStringLiteral("ContactID"), QStringLiteral("Qry_LocatedContact")};
 };

@@ -58,23 +58,6 @@ bool readCharge(const QString &typed, double *value)
     return true;
 }
 
-QDateEdit *makeDateEdit(QWidget *parent)
-{
-    auto *d = new QDateEdit(QDate::currentDate(), parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
-QComboBox *makeFixedCombo(QWidget *parent, const QStringList &items)
-{
-    auto *c = new QComboBox(parent);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    return c;
-}
-
 void clearText(QComboBox *c)
 {
     c->setCurrentIndex(-1);
@@ -89,7 +72,9 @@ void setText(QComboBox *c, const QString &text)
 
 } // namespace
 
-TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : QDialog(parent)
+using namespace EditorParts;
+
+TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : RecordEditor(parent)
 {
     setWindowTitle(QStringLiteral("添加维修记录"));
     GroupBox1 = new QGroupBox(QStringLiteral("维修信息"), this);
@@ -100,28 +85,27 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : QDialog(parent)
     Edit_danhao->setFrame(false);
     Edit_danhao->setStyleSheet(QStringLiteral("QLineEdit { background: #c0f0c0; }"));
     Edit_danhao->setFocusPolicy(Qt::NoFocus);
-    DateTimePicker1 = makeDateEdit(GroupBox1);
-    Combo_xz = makeFixedCombo(GroupBox1, {QStringLiteral("保内"), QStringLiteral("保外")});
+    DateTimePicker1 = dateEdit(GroupBox1);
+    Combo_xz = fixedCombo(GroupBox1, {QStringLiteral("保内"), QStringLiteral("保外")});
     Edit_tm = new QLineEdit(GroupBox1);
     Combo_type = new DictComboBox(DictionaryLists::ProductName, GroupBox1);
     Combo_fw = new DictComboBox(DictionaryLists::RepairMode, GroupBox1);
     Combo_fw->addItems({QStringLiteral("电话"), QStringLiteral("上门"), QStringLiteral("返修")});
-    ComboBox1 = makeFixedCombo(GroupBox1, {QStringLiteral("待修复"), QStringLiteral("已修复")});
+    ComboBox1 = fixedCombo(GroupBox1, {QStringLiteral("待修复"), QStringLiteral("已修复")});
     ComboBox1->setCurrentIndex(1);
     memo2 = new DictComboBox(DictionaryLists::PurchasePlace, GroupBox1);
-    DateTimePicker2 = makeDateEdit(GroupBox1);
+    DateTimePicker2 = dateEdit(GroupBox1);
     Combo_engineer = new DictComboBox(DictionaryLists::Repairer, GroupBox1);
     Combo_wx = new DictComboBox(DictionaryLists::Repairer, GroupBox1);
     Combo_yuanyin = new DictComboBox(DictionaryLists::FaultCategory, GroupBox1);
-    Btn_yuanyin = new QToolButton(GroupBox1);
-    Btn_yuanyin->setText(QStringLiteral("..."));
+    Btn_yuanyin = listButton(GroupBox1, QString());
     Btn_yuanyin->setFocusPolicy(Qt::NoFocus);
     Combo_depart = new DictComboBox(DictionaryLists::ReplacedPart, GroupBox1);
     Combo_depart1 = new DictComboBox(DictionaryLists::ReplacedPart, GroupBox1);
     Combo_depart2 = new DictComboBox(DictionaryLists::ReplacedPart, GroupBox1);
     Edit_money = new QLineEdit(QStringLiteral("0"), GroupBox1);
     combo_bx = new QLineEdit(GroupBox1);
-    DateTimePicker3 = makeDateEdit(GroupBox1);
+    DateTimePicker3 = dateEdit(GroupBox1);
     edit_code = new QPlainTextEdit(GroupBox1);
     Memo1 = new QPlainTextEdit(GroupBox1);
     for (QPlainTextEdit *memo : {edit_code, Memo1}) {
@@ -133,11 +117,6 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : QDialog(parent)
     Edit_ks = new QLineEdit(GroupBox_hidden);
     (new QHBoxLayout(GroupBox_hidden))->addWidget(Edit_ks);
     GroupBox_hidden->hide();
-
-    auto *yuanyin = new QHBoxLayout;
-    yuanyin->setSpacing(2);
-    yuanyin->addWidget(Combo_yuanyin, 1);
-    yuanyin->addWidget(Btn_yuanyin);
 
     auto *grid = new QGridLayout(GroupBox1);
     grid->setHorizontalSpacing(8);
@@ -163,7 +142,7 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : QDialog(parent)
     place(2, 2, QStringLiteral("维修日期"), DateTimePicker2);
     place(3, 0, QStringLiteral("维修人1"), Combo_engineer);
     place(3, 1, QStringLiteral("维修人2"), Combo_wx);
-    place(3, 2, QStringLiteral("故障类别"), Combo_yuanyin, yuanyin);
+    place(3, 2, QStringLiteral("故障类别"), Combo_yuanyin, withButton(Combo_yuanyin, Btn_yuanyin));
     place(4, 0, QStringLiteral("更换备件1"), Combo_depart);
     place(4, 1, QStringLiteral("更换备件2"), Combo_depart1);
     place(4, 2, QStringLiteral("更换备件3"), Combo_depart2);
@@ -183,33 +162,12 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : QDialog(parent)
         grid->setColumnMinimumWidth(c, 150);
     }
 
-    // The record navigator: four text buttons over the repairs of the customer.
-    DBNavigator1 = new QWidget(this);
-    auto *nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
-    nav->setSpacing(2);
-    Nav_First = new QPushButton(QStringLiteral("第一条"), DBNavigator1);
-    Nav_Prior = new QPushButton(QStringLiteral("前一条"), DBNavigator1);
-    Nav_Next = new QPushButton(QStringLiteral("后一条"), DBNavigator1);
-    Nav_Last = new QPushButton(QStringLiteral("末一条"), DBNavigator1);
-    for (QPushButton *b : {Nav_First, Nav_Prior, Nav_Next, Nav_Last}) {
-        b->setAutoDefault(false);
-        nav->addWidget(b);
-    }
-    connect(Nav_First, &QPushButton::clicked, this, [this] { navigate(-2); });
-    connect(Nav_Prior, &QPushButton::clicked, this, [this] { navigate(-1); });
-    connect(Nav_Next, &QPushButton::clicked, this, [this] { navigate(1); });
-    connect(Nav_Last, &QPushButton::clicked, this, [this] { navigate(2); });
-
-    Btn_OK = new QPushButton(QStringLiteral("新增(&A)"), this);
-    Btn_OK->setDefault(true);
-    Btn_Exit = new QPushButton(QStringLiteral("退出(&Q)"), this);
-    Btn_Exit->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(DBNavigator1);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Exit);
+    // The navigator steps through the repairs of the customer.
+    QHBoxLayout *buttons = makeButtonRow(QStringLiteral("新增(&A)"), QStringLiteral("退出(&Q)"));
+    Nav_First = DBNavigator1->Nav_First;
+    Nav_Prior = DBNavigator1->Nav_Prior;
+    Nav_Next = DBNavigator1->Nav_Next;
+    Nav_Last = DBNavigator1->Nav_Last;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
@@ -217,7 +175,7 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddSchedule::Btn_OKClick);
-    connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddSchedule::LoadFields);
     connect(Btn_yuanyin, &QToolButton::clicked, this,
             [this] { DictionaryLists::openAt(this, DictionaryLists::FaultCategory); });
 
@@ -226,15 +184,6 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : QDialog(parent)
 }
 
 TFrm_AddSchedule::~TFrm_AddSchedule() = default;
-
-void TFrm_AddSchedule::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 // Enter moves on to the next control instead of pressing the default
 // button; on a button it presses that button.
@@ -272,7 +221,9 @@ void TFrm_AddSchedule::FormShow()
         Btn_OK->setText(QStringLiteral("保存(&S)"));
         LoadFields();
     }
-    updateNavigator();
+    // Adding walks no records.
+    DBNavigator1->setEnabled(!IsAdd);
+    DBNavigator1->setDataset(IsAdd ? nullptr : Frm_Data()->Qry_Schedule);
     Combo_type->setFocus();
 }
 
@@ -430,31 +381,4 @@ void TFrm_AddSchedule::Btn_OKClick()
     } else {
         accept();
     }
-}
-
-void TFrm_AddSchedule::navigate(int move)
-{
-    Dataset *q = Frm_Data()->Qry_Schedule;
-    switch (move) {
-    case -2: q->first(); break;
-    case -1: q->prior(); break;
-    case 1: q->next(); break;
-    default: q->last(); break;
-    }
-    LoadFields();
-    updateNavigator();
-}
-
-void TFrm_AddSchedule::updateNavigator()
-{
-    DBNavigator1->setEnabled(!IsAdd);
-    if (IsAdd)
-        return;
-    Dataset *q = Frm_Data()->Qry_Schedule;
-    const int row = q->currentRow();
-    const bool more = row + 1 < q->fetchedCount() || q->canFetchMore();
-    Nav_First->setEnabled(row > 0);
-    Nav_Prior->setEnabled(row > 0);
-    Nav_Next->setEnabled(more);
-    Nav_Last->setEnabled(more);
 }

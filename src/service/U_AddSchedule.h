@@ -1,7 +1,6 @@
 #pragma once
 #include "DictionaryLists.h"
-
-#include <QDialog>
+#include "RecordEditor.h"
 
 class QComboBox;
 class QDateEdit;
@@ -14,7 +13,7 @@ class QToolButton;
 // The repair editor: adds repair records for the current customer one after
 // another (staying open with the next repair number after each save), or
 // edits the current record of the shared repair query.
-class TFrm_AddSchedule : public QDialog
+class TFrm_AddSchedule : public RecordEditor
 {
     Q_OBJECT
 public:
@@ -54,18 +53,12 @@ public:
     QLineEdit *Edit_ks = nullptr;             // 款式号, kept but not shown
 
     QGroupBox *GroupBox1 = nullptr;           // 维修信息
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Exit = nullptr;
-    QWidget *DBNavigator1 = nullptr;
+    // The buttons of DBNavigator1.
     QPushButton *Nav_First = nullptr, *Nav_Prior = nullptr, *Nav_Next = nullptr, *Nav_Last = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
-    void navigate(int move);
-    void updateNavigator();
-    bool m_shown = false;
+    void FormShow() override;
 };

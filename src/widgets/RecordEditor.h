@@ -1,0 +1,75 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class Dataset;
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// The record navigator of the editors: four text buttons moving the current
+// row of a dataset; moved() follows every click.
+class RecordNavigator : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RecordNavigator(QWidget *parent = nullptr);
+    void setDataset(Dataset *dataset);
+    Dataset *dataset() const { return m_ds; }
+    void updateButtons();
+
+    QPushButton *Nav_First = nullptr, *Nav_Prior = nullptr, *Nav_Next = nullptr, *Nav_Last = nullptr;
+
+signals:
+    void moved();
+
+private:
+    void move(int how);
+    Dataset *m_ds = nullptr;
+};
+
+// What the record editors have in common: a bottom row with the navigator
+// and the OK and Exit buttons, and FormShow() run once, the first time the
+// dialog is shown, when the opener has set the mode.
+class RecordEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    RecordNavigator *DBNavigator1 = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Exit = nullptr;
+
+protected:
+    explicit RecordEditor(QWidget *parent = nullptr);
+    // Creates the navigator, OK (the default button) and Exit (rejects), and
+    // lays them out navigator left, buttons right. Called after the fields,
+    // so that the tab order stays the reading order.
+    QHBoxLayout *makeButtonRow(const QString &okText, const QString &exitText);
+    void showEvent(QShowEvent *event) override;
+    virtual void FormShow() = 0;
+
+private:
+    bool m_shown = false;
+};
+
+// Parts the editors' forms are built from.
+namespace EditorParts {
+
+// A right-aligned caption.
+QLabel *caption(QWidget *parent, const QString &text);
+// A memo as high as a number of lines; Tab leaves it.
+QPlainTextEdit *memo(QWidget *parent, int lines);
+// Today, with a calendar, as yyyy-MM-dd.
+QDateEdit *dateEdit(QWidget *parent);
+// A typed choice among fixed items; typing adds none.
+QComboBox *fixedCombo(QWidget *parent, const QStringList &items = {});
+// The "..." button beside a drop-down that opens its list.
+QToolButton *listButton(QWidget *parent, const QString &tip);
+// A field with its button close behind it.
+QHBoxLayout *withButton(QWidget *field, QWidget *button);
+
+} // namespace EditorParts
