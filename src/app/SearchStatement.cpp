@@ -1,5 +1,7 @@
 #include "SearchStatement.h"
 
+#include "Session.h"
+
 #include <QDate>
 
 SearchStatement::SearchStatement(QString base, QString ordering)
@@ -11,6 +13,12 @@ void SearchStatement::restrictToOperator(const QString &userName)
 {
     m_scope = QStringLiteral("F_User=:op and ");
     m_params.insert(QStringLiteral("op"), userName);
+}
+
+void SearchStatement::scopeTo(const TCurrentOperator &op)
+{
+    if (!op.right(RightPos::SeeAll))
+        restrictToOperator(op.UserName);
 }
 
 void SearchStatement::add(const QString &condition, const QVariantList &values)
@@ -42,11 +50,14 @@ void SearchStatement::addContains(const QString &column, const QString &text)
     add(QStringLiteral("(%1 like ?)").arg(column), {u'%' + text + u'%'});
 }
 
-void SearchStatement::addDateRange(const QString &column, const QDate &from, const QDate &to)
+void SearchStatement::addDateFrom(const QString &column, const QDate &from)
 {
-    // Below the day after "to", so a stored date-time on that day counts too.
-    add(QStringLiteral("(%1>=? and %1<?)").arg(column),
-        {from.toString(QStringLiteral("yyyy-MM-dd")), to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
+    add(QStringLiteral("(%1>=?)").arg(column), {from.toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
+void SearchStatement::addDateTo(const QString &column, const QDate &to)
+{
+    add(QStringLiteral("(%1<? and %1<>'')").arg(column), {to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
 }
 
 QString SearchStatement::sql() const

@@ -20,12 +20,18 @@ public:
 
     // Only the operator's own rows (F_User), placed before the conditions.
     void restrictToOperator(const QString &userName);
+    // The same, for an operator without the see-all right.
+    void scopeTo(const struct TCurrentOperator &op);
     // A condition with '?' for each value, in order.
     void add(const QString &condition, const QVariantList &values = {});
     // A "contains" condition on a column: "(column like ?)" with %text%.
     void addContains(const QString &column, const QString &text);
-    // A date range on a column, both bounds included, as ISO dates.
-    void addDateRange(const QString &column, const class QDate &from, const class QDate &to);
+    // Bounds of a date range over a column holding "yyyy-MM-dd" text (with
+    // or without a time of day), both days included. The upper bound compares
+    // below the following day, so a time on the last day counts; an empty
+    // stored date falls in no range.
+    void addDateFrom(const QString &column, const class QDate &from);
+    void addDateTo(const QString &column, const class QDate &to);
 
     bool isEmpty() const { return m_conditions.isEmpty(); }
     int conditionCount() const { return int(m_conditions.size()); }

@@ -1,7 +1,7 @@
 #pragma once
 #include "SearchStatement.h"
 
-#include <QWidget>
+#include "SearchWindow.h"
 
 class CheckedDateEdit;
 class DataGrid;
@@ -14,7 +14,7 @@ class QPushButton;
 // grid (key "custom", shared with the browser's customer grid) that can be
 // exported and printed. A child window of the main window with a query of
 // its own on the shared connection.
-class TFrm_S_Cust : public QWidget
+class TFrm_S_Cust : public SearchWindow
 {
     Q_OBJECT
 public:
@@ -26,8 +26,6 @@ public:
     QLineEdit *Edit_tm = nullptr;        // 手机号码
     CheckedDateEdit *Date_gm1 = nullptr, *Date_gm2 = nullptr;   // 购买日期 from ~ to
     CheckedDateEdit *Date_sr1 = nullptr, *Date_sr2 = nullptr;   // 客户生日 from ~ to
-    QPushButton *Btn_Search = nullptr, *Btn_Clear = nullptr, *Btn_Excel = nullptr, *Btn_Print = nullptr,
-                *Btn_Exit = nullptr;
     DataGrid *Grid_Cust = nullptr;
     Dataset *Qry_S_Cust = nullptr;
 
@@ -39,16 +37,7 @@ public:
     void Btn_SearchClick();
     // "清空&D": empties the three texts; the dates keep their dates and ticks.
     void Btn_ClearClick();
-    void Btn_ExcelClick();
-    void Btn_PrintClick();
-    // "刷新": the current statement again, with the columns bound afresh.
-    void refreshList();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void FormShow();
-    void showCount();
-    bool m_shown = false;
+    void FormShow() override;
 };

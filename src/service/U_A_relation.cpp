@@ -3,25 +3,16 @@
 #include "DataGrid.h"
 #include "Dataset.h"
 #include "DictionaryLists.h"
-#include "GridColumns.h"
-#include "GridExport.h"
-#include "Messages.h"
 #include "U_Data.h"
-#include "U_FieldShow.h"
 #include "U_S_hf.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -66,11 +57,14 @@ QComboBox *fixedCombo(QWidget *parent, const QStringList &items)
 
 } // namespace
 
-TFrm_A_relation::TFrm_A_relation(QWidget *parent) : QWidget(parent)
+TFrm_A_relation::TFrm_A_relation(QWidget *parent)
+    : SearchWindow({QStringLiteral("维修信息统计列表"), QStringLiteral("Qry_wx"), QString::fromLatin1(GridKey),
+                    QStringLiteral("维修信息统计表"), false},
+                   parent)
 {
-    setWindowTitle(QStringLiteral("维修信息统计列表"));
-    m_result = new Dataset(QStringLiteral("Qry_wx"), this);
-    m_result->setConnectionName(QString::fromLatin1(TFrm_Data::ConnectionName));
+    Grid = grid();
+    Btn_Find = Btn_Search;
+    Grid->setFooterVisible(true);
 
     Edit_tel = new QLineEdit(this);
     Edit_mobile = new QLineEdit(this);
@@ -86,14 +80,12 @@ TFrm_A_relation::TFrm_A_relation(QWidget *parent) : QWidget(parent)
     DateTimePicker2 = new CheckedDateEdit(this);
     ComboBox1 = fixedCombo(this, {QStringLiteral("待修复"), QStringLiteral("已修复")});
 
-    auto *inputs = new QGridLayout;
+    auto *criteria = new QWidget(this);
+    auto *inputs = new QGridLayout(criteria);
+    inputs->setContentsMargins(0, 0, 0, 0);
     inputs->setHorizontalSpacing(6);
-    auto place = [this, inputs](int row, int col, const QString &caption, QWidget *w) {
-        auto *label = new QLabel(caption, this);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setBuddy(w);
-        inputs->addWidget(label, row, col * 2);
-        inputs->addWidget(w, row, col * 2 + 1);
+    auto place = [inputs](int row, int pair, const QString &caption, QWidget *w) {
+        placeCriterion(inputs, row, pair, caption, w);
     };
     place(0, 0, QStringLiteral("条码号"), Edit_tel);
     place(0, 1, QStringLiteral("维修收费"), Edit_mobile);
@@ -112,89 +104,19 @@ TFrm_A_relation::TFrm_A_relation(QWidget *parent) : QWidget(parent)
         inputs->setColumnMinimumWidth(c, 130);
     }
 
-    Btn_Find = new QPushButton(QStringLiteral("查询&F"), this);
-    Btn_Clear = new QPushButton(QStringLiteral("清空&D"), this);
-    Btn_Excel = new QPushButton(QStringLiteral("Excel"), this);
-    Btn_Print = new QPushButton(QStringLiteral("打印&P"), this);
-    Btn_Exit = new QPushButton(QStringLiteral("退出&Q"), this);
-    auto *buttons = new QVBoxLayout;
-    auto *row1 = new QHBoxLayout;
-    row1->addWidget(Btn_Find);
-    row1->addWidget(Btn_Clear);
-    row1->addWidget(Btn_Excel);
-    auto *row2 = new QHBoxLayout;
-    row2->addWidget(Btn_Print);
-    row2->addWidget(Btn_Exit);
-    row2->addStretch();
-    buttons->addLayout(row1);
-    buttons->addLayout(row2);
-    buttons->addStretch();
-
-    auto *top = new QHBoxLayout;
-    top->addLayout(inputs, 1);
-    top->addSpacing(12);
-    top->addLayout(buttons);
-
-    Grid = new DataGrid(this);
-    Grid->setReadOnly(true);
-    Grid->setFooterVisible(true);
-    Grid->setDataset(m_result);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(Grid, 1);
-
-    auto *menu = new QMenu(this);
-    connect(menu->addAction(QStringLiteral("设置列显示")), &QAction::triggered, this, &TFrm_A_relation::showColumnDialog);
-    connect(menu->addAction(QStringLiteral("保存列属性")), &QAction::triggered, this,
-            [this] { SaveGridColumns(Grid, QString::fromLatin1(GridKey), true); });
-    connect(menu->addAction(QStringLiteral("刷新")), &QAction::triggered, this, &TFrm_A_relation::refreshResult);
-    Grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid->view(), &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &p) { menu->popup(Grid->view()->viewport()->mapToGlobal(p)); });
-    connect(Grid, &DataGrid::sortMarkingChanged, this, [this] { ApplyGridSort(Grid, m_result); });
+    setCriteria(criteria, 3);
 
     connect(Btn_Find, &QPushButton::clicked, this, &TFrm_A_relation::Btn_FindClick);
     connect(Btn_Clear, &QPushButton::clicked, this, &TFrm_A_relation::Btn_ClearClick);
-    connect(Btn_Excel, &QPushButton::clicked, this, [this] { ExportGridToXls(m_result, Grid); });
-    connect(Btn_Print, &QPushButton::clicked, this, [this] { Grid->printPreview(QStringLiteral("维修信息统计表")); });
-    connect(Btn_Exit, &QPushButton::clicked, this, &QWidget::close);
 }
 
-TFrm_A_relation::~TFrm_A_relation()
-{
-    if (m_columnDialog)
-        m_columnDialog->close();
-}
-
-void TFrm_A_relation::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->showMaximized();
-        FormShow();
-    }
-}
+TFrm_A_relation::~TFrm_A_relation() = default;
 
 void TFrm_A_relation::FormShow()
 {
-    const QDate today = QDate::currentDate();
-    DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
-    DateTimePicker2->setDate(today);
-    DateTimePicker1->setChecked(false);
-    DateTimePicker2->setChecked(false);
-    TFrm_Data *d = Frm_Data();
-    if (!d->OpenSql(m_result, kEveryRepair))
-        Messages::error(d->lastError(), this);
-    bindColumns();
+    startDateRange(DateTimePicker1, DateTimePicker2);
+    openList(kEveryRepair);
     Btn_ClearClick();
-}
-
-void TFrm_A_relation::bindColumns()
-{
-    BindGridColumnsOrReport(Grid, m_result, QString::fromLatin1(GridKey));
 }
 
 SearchStatement TFrm_A_relation::statement() const
@@ -219,9 +141,9 @@ SearchStatement TFrm_A_relation::statement() const
     // Report dates compare as ISO dates, both bounds included; below the
     // day after the upper bound, so a stored time of day still counts.
     if (DateTimePicker1->isChecked())
-        ServiceSearch::addDateFrom(s, QStringLiteral("repairdate"), DateTimePicker1->date());
+        s.addDateFrom(QStringLiteral("repairdate"), DateTimePicker1->date());
     if (DateTimePicker2->isChecked())
-        ServiceSearch::addDateTo(s, QStringLiteral("repairdate"), DateTimePicker2->date());
+        s.addDateTo(QStringLiteral("repairdate"), DateTimePicker2->date());
     if (!ComboBox1->currentText().isEmpty())
         s.add(QStringLiteral("(zt=?)"), {ComboBox1->currentText()});
     return s;
@@ -229,20 +151,7 @@ SearchStatement TFrm_A_relation::statement() const
 
 void TFrm_A_relation::Btn_FindClick()
 {
-    const SearchStatement s = statement();
-    if (s.isEmpty()) {
-        Messages::plain(QStringLiteral("没有查询项目!"), this);
-        return;
-    }
-    TFrm_Data *d = Frm_Data();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = d->OpenSql(m_result, s.sql(), s.params());
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        m_result->close();
-        Messages::error(d->lastError(), this);
-    }
-    bindColumns();
+    runSearch(statement());
 }
 
 void TFrm_A_relation::Btn_ClearClick()
@@ -254,23 +163,4 @@ void TFrm_A_relation::Btn_ClearClick()
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
-}
-
-void TFrm_A_relation::refreshResult()
-{
-    // Same statement and values as the last search.
-    m_result->close();
-    if (!m_result->open())
-        Messages::error(m_result->lastError(), this);
-    bindColumns();
-}
-
-void TFrm_A_relation::showColumnDialog()
-{
-    if (m_columnDialog)
-        return;
-    m_columnDialog = new TFrm_FieldShow(QString::fromLatin1(GridKey), this);
-    m_columnDialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_columnDialog->setWindowFlag(Qt::Window);
-    m_columnDialog->show();
 }

@@ -2,8 +2,7 @@
 #include "DictionaryLists.h"
 #include "SearchStatement.h"
 
-#include <QPointer>
-#include <QWidget>
+#include "SearchWindow.h"
 
 class CheckedDateEdit;
 class DataGrid;
@@ -11,12 +10,11 @@ class Dataset;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class TFrm_FieldShow;
 
 // The combined repair search: the repair records of every customer and every
 // operator matching up to twelve conditions, listed, printed or exported.
 // A maximised child window of the main window, one at a time.
-class TFrm_A_relation : public QWidget
+class TFrm_A_relation : public SearchWindow
 {
     Q_OBJECT
 public:
@@ -29,8 +27,7 @@ public:
     SearchStatement statement() const;
     void Btn_FindClick();
     void Btn_ClearClick();
-    void refreshResult();
-    Dataset *result() const { return m_result; }
+    void refreshResult() { refreshList(); }
 
     QLineEdit *Edit_tel = nullptr;          // 条码号
     QLineEdit *Edit_mobile = nullptr;       // 维修收费
@@ -44,19 +41,9 @@ public:
     CheckedDateEdit *DateTimePicker1 = nullptr;  // 报修日期 from
     CheckedDateEdit *DateTimePicker2 = nullptr;  // ~ to
     QComboBox *ComboBox1 = nullptr;         // 维修状态
-
-    QPushButton *Btn_Find = nullptr, *Btn_Clear = nullptr, *Btn_Excel = nullptr, *Btn_Print = nullptr,
-                *Btn_Exit = nullptr;
+    QPushButton *Btn_Find = nullptr;        // "查询&F"
     DataGrid *Grid = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void FormShow();
-    void bindColumns();
-    void showColumnDialog();
-    Dataset *m_result;
-    QPointer<TFrm_FieldShow> m_columnDialog;
-    bool m_shown = false;
+    void FormShow() override;
 };

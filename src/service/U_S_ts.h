@@ -2,7 +2,7 @@
 #include "SearchStatement.h"
 
 #include <QDate>
-#include <QWidget>
+#include "SearchWindow.h"
 
 class CheckedDateEdit;
 class DataGrid;
@@ -31,7 +31,7 @@ SearchStatement ComplaintSearchStatement(const ComplaintSearchInput &input, cons
 // The complaint search: the complaints of every customer matching up to six
 // conditions, in a configurable grid (key "bill") that can be exported and
 // printed; a double click opens the complaint in the complaint editor.
-class TFrm_S_ts : public QWidget
+class TFrm_S_ts : public SearchWindow
 {
     Q_OBJECT
 public:
@@ -43,24 +43,15 @@ public:
     DictComboBox *Combo_sf = nullptr;       // 接受人
     CheckedDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;   // 投诉日期 from ~ to
     DictComboBox *Combo_zw = nullptr;       // 投诉级别
-    QPushButton *Btn_Search = nullptr, *Btn_Clear = nullptr, *Btn_Excel = nullptr, *Btn_Print = nullptr,
-                *Btn_Exit = nullptr;
     DataGrid *Grid_ts = nullptr;
     Dataset *Qry_ts = nullptr;
 
     ComplaintSearchInput input() const;
     void Btn_SearchClick();
     void Btn_ClearClick();
-    void Btn_ExcelClick();
-    void Btn_PrintClick();
-    void refreshList();
     // Opens the complaint editor on the complaint of a result row.
     void openComplaint(int row);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void FormShow();
-    bool m_shown = false;
+    void FormShow() override;
 };
