@@ -12,7 +12,6 @@
 #include "U_Main.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,10 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -31,15 +28,7 @@ const QString kTodayMonthDay = QDate::currentDate().toString(QStringLiteral("MM-
 
 QVariantMap storedCustomer(TestHome &home, const QString &code)
 {
-    QSqlQuery q(home.data()->ADOConnection1());
-    q.prepare(QStringLiteral("select * from Custom where CustCode=?"));
-    q.addBindValue(code);
-    if (!q.exec() || !q.next())
-        return {};
-    QVariantMap row;
-    for (int i = 0; i < q.record().count(); ++i)
-        row.insert(q.record().fieldName(i), q.value(i));
-    return row;
+    return home.row(QStringLiteral("select * from Custom where CustCode=?"), {code});
 }
 
 int customerCount(TestHome &home)
@@ -94,22 +83,6 @@ QString recordNames(TestHome &home, const char *table)
     while (q.next())
         names << q.value(0).toString();
     return names.join(u',');
-}
-
-// Runs a command and reports the title of the editor it opened (closing
-// it), or an empty text when it opened none.
-QString runCommand(TFrm_Main &main, const char *name)
-{
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (auto *dlg = qobject_cast<TFrm_AddCust *>(QApplication::activeModalWidget())) {
-            opened = dlg->windowTitle();
-            dlg->reject();
-        }
-    });
-    main.action(QString::fromLatin1(name))->trigger();
-    QCoreApplication::processEvents();
-    return opened;
 }
 
 } // namespace
@@ -516,12 +489,12 @@ private slots:
         TFrm_Main main;
         RegisterCustomerCommands(&main);
         TFrm_Data *d = home.data();
-        QCOMPARE(runCommand(main, "EditCust"), QString());   // list not open
+        QCOMPARE(runCommand<TFrm_AddCust>(main, "EditCust"), QString());   // list not open
         QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom")));
-        QCOMPARE(runCommand(main, "EditCust"), QString());   // list empty
-        QCOMPARE(runCommand(main, "AddCust"), QStringLiteral("添加用户信息"));
+        QCOMPARE(runCommand<TFrm_AddCust>(main, "EditCust"), QString());   // list empty
+        QCOMPARE(runCommand<TFrm_AddCust>(main, "AddCust"), QStringLiteral("添加用户信息"));
         openCustomers(home);
-        QCOMPARE(runCommand(main, "EditCust"), QStringLiteral("编辑用户信息"));
+        QCOMPARE(runCommand<TFrm_AddCust>(main, "EditCust"), QStringLiteral("编辑用户信息"));
         QVERIFY(messages.shown.isEmpty());
     }
 

@@ -26,22 +26,15 @@ void seedCustomers(TestHome &home)
         {"C3", "王小明", "M013", "13800003333", "2024-04-01", "", "小李"},
         {"C4", "李强", "", "", "", "1990-03-15", "小李"},
     };
-    for (const auto &r : rows) {
-        QVariantList values;
-        for (const char *v : r)
-            values << QString::fromUtf8(v);
+    for (const auto &r : rows)
         home.exec(QStringLiteral("insert into Custom (CustCode, Company, Mobile, tm, gm, installdate, F_User) "
                                  "values (?,?,?,?,?,?,?)"),
-                  values);
-    }
+                  utf8Values(r));
 }
 
 QString codes(Dataset *ds)
 {
-    QStringList out;
-    ds->fetchAll();
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->value(r, QStringLiteral("CustCode")).toString();
+    QStringList out = columnValues(ds, QStringLiteral("CustCode"));
     out.sort();
     return out.join(u',');
 }
@@ -56,8 +49,7 @@ void setInput(TFrm_S_Cust &w, const QString &name, const QString &value)
     if (QLineEdit *e = edits.value(name)) {
         e->setText(value);
     } else if (CheckedDateEdit *d = dates.value(name)) {
-        d->setChecked(true);
-        d->setDate(QDate::fromString(value, Qt::ISODate));
+        setTickedDate(d, value);
     } else {
         QFAIL(qPrintable(QStringLiteral("no input ") + name));
     }

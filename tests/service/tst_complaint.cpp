@@ -16,25 +16,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-void loginAs(TestHome &home, const QString &name, const QString &role)
-{
-    home.exec(QStringLiteral("insert into admin (UserName, Password, Permit, PartName, IsUser) values (?, '', ?, ?, 1)"),
-              {name, role == u"普通用户" ? 1 : 0, role});
-    home.exec(QStringLiteral("insert into T_UserAuthority (UserName, Code, FunctionName, Authority, Tag) "
-                             "select ?, Code, FunctionName, Authority, Tag from T_PartAuthority where PartName=? order by ID"),
-              {name, role});
-    CurrentOperator().UserName = name;
-    CurrentOperator().Permit = role == u"普通用户" ? 1 : 0;
-    LoadRights(home.data()->ADOConnection1());
-}
 
 // Two customers; the first is current, with its complaint list open as the
 // customer browser has it.
@@ -49,25 +35,12 @@ void openCustomer(TestHome &home)
 
 QVariantMap storedComplaint(TestHome &home, const QString &where)
 {
-    QSqlQuery q(home.data()->ADOConnection1());
-    if (!q.exec(QStringLiteral("select * from T_Bill where ") + where) || !q.next())
-        return {};
-    QVariantMap row;
-    for (int i = 0; i < q.record().count(); ++i)
-        row.insert(q.record().fieldName(i), q.value(i));
-    return row;
+    return home.row(QStringLiteral("select * from T_Bill where ") + where);
 }
 
 int complaintCount(TestHome &home)
 {
     return home.scalar(QStringLiteral("select count(*) from T_Bill")).toInt();
-}
-
-void compareRow(const QVariantMap &row, const QVariantMap &expected)
-{
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        QVERIFY2(row.value(it.key()).toString() == it.value().toString(),
-                 qPrintable(it.key() + u'=' + row.value(it.key()).toString()));
 }
 
 // Complaints of two customers by two operators, dated around a range.
@@ -80,30 +53,20 @@ void seedComplaints(TestHome &home)
         {"C2", "O'Brien", "老张", "老李", "2024-03-20 15:30:00", "严重"},
         {"C2", "O'Brien", "小王", "小王", "2024-03-21", "一般"},
     };
-    for (const auto &r : rows) {
-        QVariantList values;
-        for (const char *v : r)
-            values << QString::fromUtf8(v);
+    for (const auto &r : rows)
         home.exec(QStringLiteral("insert into T_Bill (CustCode, CustName, F_User, people, BillDate, level) values (?,?,?,?,?,?)"),
-                  values);
-    }
+                  utf8Values(r));
 }
 
 QString ids(Dataset *ds)
 {
-    QStringList out;
-    ds->fetchAll();
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->value(r, QStringLiteral("lD")).toString();
-    return out.join(u',');
+    return columnValues(ds, QStringLiteral("lD")).join(u',');
 }
 
 void setInput(TFrm_S_ts &w, const QString &name, const QString &value)
 {
     if (name == u"from" || name == u"to") {
-        CheckedDateEdit *d = name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2;
-        d->setChecked(true);
-        d->setDate(QDate::fromString(value, Qt::ISODate));
+        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
     } else if (name == u"customer") {
         w.Edit_name->setText(value);
     } else if (name == u"operator") {

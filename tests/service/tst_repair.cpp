@@ -13,28 +13,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 const QString kTodayPrefix = QStringLiteral("WX-") + kToday + u'-';
-
-// Logs an operator in with the rights of a role, as the login does.
-void loginAs(TestHome &home, const QString &name, const QString &role)
-{
-    home.exec(QStringLiteral("insert into admin (UserName, Password, Permit, PartName, IsUser) values (?, '', ?, ?, 1)"),
-              {name, role == u"普通用户" ? 1 : 0, role});
-    home.exec(QStringLiteral("insert into T_UserAuthority (UserName, Code, FunctionName, Authority, Tag) "
-                             "select ?, Code, FunctionName, Authority, Tag from T_PartAuthority where PartName=? order by ID"),
-              {name, role});
-    CurrentOperator().UserName = name;
-    CurrentOperator().Permit = role == u"普通用户" ? 1 : 0;
-    LoadRights(home.data()->ADOConnection1());
-}
 
 // One customer, current in the shared customer query, with its repair list
 // open as the customer browser has it.
@@ -51,39 +35,12 @@ void openCustomer(TestHome &home)
 
 QVariantMap storedRepair(TestHome &home, const QString &where, const QVariantList &values = {})
 {
-    QSqlQuery q(home.data()->ADOConnection1());
-    q.prepare(QStringLiteral("select * from T_Schedule where ") + where);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return {};
-    QVariantMap row;
-    for (int i = 0; i < q.record().count(); ++i)
-        row.insert(q.record().fieldName(i), q.value(i));
-    return row;
+    return home.row(QStringLiteral("select * from T_Schedule where ") + where, values);
 }
 
 int repairCount(TestHome &home)
 {
     return home.scalar(QStringLiteral("select count(*) from T_Schedule")).toInt();
-}
-
-// Runs a command and reports the modal window it opened (closing it), or
-// nullptr when it opened none.
-template <class Dialog> QString runCommand(TFrm_Main &main, const char *name, bool *isAdd = nullptr)
-{
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (auto *dlg = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            opened = dlg->windowTitle();
-            if (isAdd)
-                *isAdd = dlg->IsAdd;
-            dlg->reject();
-        }
-    });
-    main.action(QString::fromLatin1(name))->trigger();
-    QCoreApplication::processEvents();
-    return opened;
 }
 
 } // namespace

@@ -33,9 +33,7 @@ void seedRepairs(TestHome &home)
         {"王芳", "Z900", "0", "到店", "老周", "保内", "清洗", "无", "13800001111", "", "已取件", "老周"},
     };
     for (const auto &r : rows) {
-        QVariantList values;
-        for (const char *v : r)
-            values << QString::fromUtf8(v);
+        QVariantList values = utf8Values(r);
         values.insert(1, values.first().toString() == QStringLiteral("王芳") ? QStringLiteral("C1") : QStringLiteral("C2"));
         home.exec(QStringLiteral("insert into T_Schedule (Company, CustCode, tm, money, Contact, engineer, Subject, Memo, reason, "
                                  "tel, repairdate, zt, F_User) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -45,19 +43,13 @@ void seedRepairs(TestHome &home)
 
 QString ids(Dataset *ds)
 {
-    QStringList out;
-    ds->fetchAll();
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->value(r, QStringLiteral("ScheduleID")).toString();
-    return out.join(u',');
+    return columnValues(ds, QStringLiteral("ScheduleID")).join(u',');
 }
 
 void setInput(TFrm_A_relation &w, const QString &name, const QString &value)
 {
     if (name == u"from" || name == u"to") {
-        CheckedDateEdit *d = name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2;
-        d->setChecked(true);
-        d->setDate(QDate::fromString(value, Qt::ISODate));
+        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
         return;
     }
     const QHash<QString, QLineEdit *> edits = {

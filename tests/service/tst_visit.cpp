@@ -16,26 +16,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-// Logs an operator in with the rights of a role, as the login does.
-void loginAs(TestHome &home, const QString &name, const QString &role)
-{
-    home.exec(QStringLiteral("insert into admin (UserName, Password, Permit, PartName, IsUser) values (?, '', ?, ?, 1)"),
-              {name, role == u"普通用户" ? 1 : 0, role});
-    home.exec(QStringLiteral("insert into T_UserAuthority (UserName, Code, FunctionName, Authority, Tag) "
-                             "select ?, Code, FunctionName, Authority, Tag from T_PartAuthority where PartName=? order by ID"),
-              {name, role});
-    CurrentOperator().UserName = name;
-    CurrentOperator().Permit = role == u"普通用户" ? 1 : 0;
-    LoadRights(home.data()->ADOConnection1());
-}
 
 // Two customers; the first is current in the shared customer query, with
 // its visit list open as the customer browser has it.
@@ -51,29 +36,12 @@ void openCustomer(TestHome &home)
 
 QVariantMap storedVisit(TestHome &home, const QString &where)
 {
-    QSqlQuery q(home.data()->ADOConnection1());
-    if (!q.exec(QStringLiteral("select * from Contact where ") + where) || !q.next())
-        return {};
-    QVariantMap row;
-    for (int i = 0; i < q.record().count(); ++i)
-        row.insert(q.record().fieldName(i), q.value(i));
-    return row;
+    return home.row(QStringLiteral("select * from Contact where ") + where);
 }
 
 int visitCount(TestHome &home)
 {
     return home.scalar(QStringLiteral("select count(*) from Contact")).toInt();
-}
-
-void compareRow(const QVariantMap &row, const QVariantMap &expected)
-{
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        const QVariant stored = row.value(it.key());
-        if (it.value().isNull())
-            QVERIFY2(stored.isNull(), qPrintable(it.key() + QStringLiteral(" not NULL: ") + stored.toString()));
-        else
-            QVERIFY2(stored.toString() == it.value().toString(), qPrintable(it.key() + u'=' + stored.toString()));
-    }
 }
 
 // Visits of two customers by two operators, dated around a range; one
@@ -90,30 +58,20 @@ void seedVisits(TestHome &home)
         {"C2", "O'Brien", "13900002222", "小王", "已回访", "2024-03-21", "小王"},
         {"C2", "O'Brien", "13900002222", "小王", "未回访", "", "小王"},
     };
-    for (const auto &r : rows) {
-        QVariantList values;
-        for (const char *v : r)
-            values << QString::fromUtf8(v);
+    for (const auto &r : rows)
         home.exec(QStringLiteral("insert into Contact (CustCode, Company, tel, Name, zt, Birthday, F_User) values (?,?,?,?,?,?,?)"),
-                  values);
-    }
+                  utf8Values(r));
 }
 
 QString ids(Dataset *ds)
 {
-    QStringList out;
-    ds->fetchAll();
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->value(r, QStringLiteral("ContactID")).toString();
-    return out.join(u',');
+    return columnValues(ds, QStringLiteral("ContactID")).join(u',');
 }
 
 void setInput(TFrm_S_hf &w, const QString &name, const QString &value)
 {
     if (name == u"from" || name == u"to") {
-        CheckedDateEdit *d = name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2;
-        d->setChecked(true);
-        d->setDate(QDate::fromString(value, Qt::ISODate));
+        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
     } else if (name == u"company") {
         w.Edit_name->setText(value);
     } else if (name == u"tel") {
