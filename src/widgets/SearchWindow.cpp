@@ -26,8 +26,7 @@ QPushButton *barButton(QWidget *parent, const QString &caption, QStyle::Standard
 {
     auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
     b->setAutoDefault(false);
-    b->setMinimumWidth(72);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    b->setMinimumSize(80, 34);
     return b;
 }
 
@@ -80,9 +79,14 @@ void SearchWindow::setCriteria(QWidget *criteria, int buttonsPerRow)
         buttons->addWidget(b, i / buttonsPerRow, i % buttonsPerRow);
         ++i;
     }
+    // The buttons keep their height and sit at the top beside the criteria.
+    auto *buttonColumn = new QVBoxLayout;
+    buttonColumn->addSpacing(8);
+    buttonColumn->addLayout(buttons);
+    buttonColumn->addStretch();
     auto *top = new QHBoxLayout;
     top->addWidget(criteria);
-    top->addLayout(buttons);
+    top->addLayout(buttonColumn);
     top->addStretch();
 
     auto *layout = new QVBoxLayout(this);
