@@ -168,6 +168,40 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
             f.main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/browser.png"));
     }
+
+    // The home window as a shop sees it, for a look (and the README picture).
+    void homeWindowLooksTidy()
+    {
+        if (qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            QSKIP("set AFTERSALES_GRAB_DIR to look at the window");
+        TestHome home;
+        ScriptedMessages messages;
+        const char *customers[][9] = {
+            {"KH0001", "王芳", "金卡会员", "女", "1985-03-08", "03-08", "13800001111", "一号柜", "钻戒保养"},
+            {"KH0002", "李强", "普通会员", "男", "1979-07-21", "07-21", "13900002222", "二号柜", ""},
+            {"KH0003", "曾晓燕", "钻石会员", "女", "1990-12-12", "12-12", "13700003333", "一号柜", "喜欢铂金款式"},
+            {"KH0004", "单志明", "银卡会员", "男", "1982-01-15", "01-15", "13600004444", "三号柜", ""},
+        };
+        for (const auto &c : customers)
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company, Company1, depart, installdate, sr, tm, "
+                                     "lianxi1, memo1, F_User) values (?,?,?,?,?,?,?,?,?,'Admin')"),
+                      utf8Values(c));
+        const char *visits[][5] = {
+            {"KH0003", "2026-11-20", "小李", "已回访", "询问佩戴情况，客户反映戒指略松。"},
+            {"KH0003", "2026-12-01", "小张", "未回访", "提醒客户年底免费清洗保养。"},
+        };
+        for (const auto &v : visits)
+            home.exec(QStringLiteral("insert into Contact (CustCode, Birthday, Name, zt, memo2, F_User) values (?,?,?,?,?,'Admin')"),
+                      utf8Values(v));
+        CurrentOperator() = TCurrentOperator();
+        CurrentOperator().UserName = QStringLiteral("Admin");
+        CurrentOperator().Rights.fill(true);
+        TFrm_Main main;
+        main.resize(1200, 700);
+        main.show();
+        home.data()->Qry_Cust->locate(QStringLiteral("CustCode"), QStringLiteral("KH0003"));
+        main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/home.png"));
+    }
 };
 
 QTEST_MAIN(TestCustomerBrowser)
