@@ -135,14 +135,16 @@ bool ExportGridToXls(Dataset *dataset, DataGrid *grid)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     QString error;
+    bool cancelled = false;
     const bool ok = GridExport::writeRows(dataset, grid->columns(), path, [&](int done, int total) {
         progress.setMaximum(qMax(1, total));
         progress.setValue(qMin(done, qMax(1, total)));
-        return !progress.wasCanceled();
+        cancelled = progress.wasCanceled();
+        return !cancelled;
     }, &error);
-    progress.reset();
+    progress.reset();   // clears the cancel mark, hence the flag above
     if (!ok) {
-        if (!progress.wasCanceled())
+        if (!cancelled)   // a cancelled export says nothing more
             Messages::error(error, grid);
         return false;
     }
