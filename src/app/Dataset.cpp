@@ -72,6 +72,8 @@ void Dataset::setSql(const QString &sql)
     m_sql = sql;
     m_sort.clear();
     m_sortText.clear();
+    m_sortKeys.clear();
+    m_sortInMemory = false;
     if (!m_tableExplicit) {
         m_table.clear();
         m_key.clear();
@@ -163,10 +165,18 @@ bool Dataset::execOpen()
     m_current = -1;
     m_eof = m_bof = true;
     m_allFetched = false;
+    // The key's column belongs to the previous statement until the first
+    // page of this one names its fields; reading duplicates by it would
+    // drop rows.
+    m_keyColumn = -1;
     const bool ok = fetchPage(m_firstPage);
     if (ok) {
         m_state = State::Browse;
         resolveTable();
+        if (m_sortInMemory) {
+            fetchAll();
+            orderRows();
+        }
     } else {
         m_allFetched = true;
     }
@@ -826,23 +836,93 @@ void Dataset::cancelUpdates()
 
 // ---------------------------------------------------------------- sort
 
+// Lists read from the database are ordered by the database, so a long list
+// stays lazily fetched. Rows with cached changes, and orders on calculated
+// fields, are ordered in memory: re-running the statement would lose the
+// changes, and the database cannot order by a value it does not hold.
 bool Dataset::setSort(const QString &sortText)
 {
     const QString text = sortText.trimmed();
     QStringList terms;
+    QVector<SortKey> keys;
     for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(u' ');
         const int c = fieldIndex(words.value(0));
         const QString dir = words.value(1).toUpper();
-        if (c < 0 || c >= m_storedFieldCount || words.size() > 2 || (!dir.isEmpty() && dir != u"DESC" && dir != u"ASC")) {
+        if (c < 0 || words.size() > 2 || (!dir.isEmpty() && dir != u"DESC" && dir != u"ASC")) {
             setError(QStringLiteral("不能按“%1”排序").arg(part.trimmed()));
             return false;
         }
         terms << (m_fields[c] + (dir.isEmpty() ? QString() : u' ' + dir));
+        keys << SortKey{c, dir == u"DESC"};
     }
-    m_sort = terms.isEmpty() ? QString() : QStringLiteral("  ") + terms.join(QStringLiteral(" , "));
+    const bool inMemory = !keys.isEmpty()
+                          && (m_cached || std::any_of(keys.begin(), keys.end(), [this](const SortKey &k) {
+                                 return isCalculated(k.column);
+                             }));
+    const bool wasInMemory = m_sortInMemory;
+    m_sortKeys = keys;
+    m_sortInMemory = inMemory;
     m_sortText = terms.isEmpty() ? QString() : sortText;
-    if (isOpen())
-        return refresh();
-    return true;
+    m_sort = (terms.isEmpty() || inMemory) ? QString() : QStringLiteral("  ") + terms.join(QStringLiteral(" , "));
+    if (!isOpen())
+        return true;
+    if (inMemory || (m_cached && wasInMemory)) {
+        if (isEditing() && !post())
+            return false;
+        fetchAll();
+        const int current = orderRows();
+        emit aboutToReset();
+        emit reset();
+        setCurrent(current);
+        return true;
+    }
+    return refresh();
+}
+
+namespace {
+// Empty values first, numbers as numbers, everything else as text.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool aEmpty = a.isNull() || !a.isValid(), bEmpty = b.isNull() || !b.isValid();
+    if (aEmpty || bEmpty)
+        return int(bEmpty) - int(aEmpty);
+    bool aNumber = false, bNumber = false;
+    const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
+    if (aNumber && bNumber)
+        return x < y ? -1 : (y < x ? 1 : 0);
+    return a.toString().compare(b.toString());
+}
+} // namespace
+
+// Puts the held rows in the order of the sort keys (stable, so equal rows keep
+// their order) and returns where the current row went.
+int Dataset::orderRows()
+{
+    const int n = fetchedCount();
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    if (!m_sortKeys.isEmpty())
+        std::stable_sort(order.begin(), order.end(), [this](int l, int r) {
+            for (const SortKey &k : std::as_const(m_sortKeys)) {
+                const int c = compareValues(value(l, k.column), value(r, k.column));
+                if (c != 0)
+                    return k.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    std::vector<Row> rows;
+    rows.reserve(n);
+    QVector<int> newIndex(n);
+    for (int i = 0; i < n; ++i) {
+        newIndex[order[i]] = i;
+        rows.push_back(std::move(m_rows[order[i]]));
+    }
+    m_rows = std::move(rows);
+    QHash<int, QVariant> applied;
+    for (auto it = m_appliedKeys.begin(); it != m_appliedKeys.end(); ++it)
+        applied.insert(newIndex[it.key()], it.value());
+    m_appliedKeys = applied;
+    return (m_current >= 0 && m_current < n) ? newIndex[m_current] : (n > 0 ? 0 : -1);
 }

@@ -123,7 +123,8 @@ public:
     // Discards the cached changes and reads the rows again.
     void cancelUpdates();
 
-    // ---- client-side order, as "  a DESC , b"; the fields must exist.
+    // ---- order, as "  a DESC , b"; the fields must exist (calculated ones
+    // too).
     bool setSort(const QString &sortText);
     QString sort() const { return m_sortText; }
 
@@ -164,12 +165,19 @@ private:
     void masterChanged();
     void setError(const QString &e) { m_error = e; }
     void resetContent();
+    int orderRows();
 
     QString m_connection;
     QString m_sql;
     QVariantMap m_params;      // keys lower-case
     QString m_sort;       // the order as put into statements
     QString m_sortText;   // the order as given
+    struct SortKey {
+        int column;
+        bool descending;
+    };
+    QVector<SortKey> m_sortKeys;
+    bool m_sortInMemory = false;   // cached changes or calculated fields: ordered here
     QString m_error;
 
     QPointer<Dataset> m_master;

@@ -161,6 +161,59 @@ private slots:
         QVERIFY(codes.contains(QStringLiteral("NEW")) && !codes.contains(QStringLiteral("A990")));
     }
 
+    void reopeningOnAnotherStatementKeepsEveryRow()
+    {
+        TestHome home;
+        addCustomers(home, 3);
+        home.exec(QStringLiteral("update Custom set Company='同名'"));
+        Dataset *temp = home.data()->Qry_Temp;
+        QVERIFY(temp->open(QStringLiteral("select custid, CustCode from Custom")));
+        QCOMPARE(temp->keyField().toLower(), QStringLiteral("custid"));
+        // The first column of the new statement repeats; it is not a key.
+        QVERIFY(temp->open(QStringLiteral("select Company, CustCode from Custom order by CustCode")));
+        QCOMPARE(temp->fetchedCount(), 3);
+        QCOMPARE(temp->value(2, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
+    }
+
+    void orderingKeepsCachedChangesAndTakesCalculatedFields()
+    {
+        TestHome home;
+        Dataset *lines = home.data()->Qry_BillDetail;
+        QVERIFY(lines->open(QStringLiteral("select * from T_SALEDetail where BillCode=:BillCode"),
+                            {{QStringLiteral("BillCode"), QStringLiteral("XS1")}}));
+        for (const char *code : {"G2", "G3", "G1"}) {
+            lines->append();
+            lines->setFieldValue(QStringLiteral("BillCode"), QStringLiteral("XS1"));
+            lines->setFieldValue(QStringLiteral("GoodsCode"), QString::fromLatin1(code));
+        }
+        lines->moveTo(0);   // posts the last line; G2 is current
+        QVERIFY2(lines->setSort(QStringLiteral("  GoodsCode DESC")), qPrintable(lines->lastError()));
+        QCOMPARE(lines->recordCount(), 3);
+        QCOMPARE(lines->value(0, QStringLiteral("GoodsCode")).toString(), QStringLiteral("G3"));
+        QCOMPARE(lines->value(2, QStringLiteral("GoodsCode")).toString(), QStringLiteral("G1"));
+        QCOMPARE(lines->fieldText(QStringLiteral("GoodsCode")), QStringLiteral("G2"));
+        {
+            Transaction t(home.data()->ADOConnection1());
+            QVERIFY(lines->applyUpdates());
+            QVERIFY(t.commit());
+        }
+        lines->commitUpdates();
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SALEDetail where BillCode='XS1'")).toInt(), 3);
+
+        // A calculated field orders the rows held, without asking the database.
+        addCustomers(home, 3);
+        Dataset cust;
+        cust.setConnectionName(home.data()->Qry_Cust->connectionName());
+        cust.addCalculatedField(QStringLiteral("back"), [](const Dataset &ds, int row) {
+            return -ds.value(row, QStringLiteral("custid")).toInt();
+        });
+        QVERIFY(cust.open(QStringLiteral("select * from Custom order by custid")));
+        QVERIFY2(cust.setSort(QStringLiteral("  back")), qPrintable(cust.lastError()));
+        QCOMPARE(cust.value(0, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
+        QVERIFY(cust.refresh());   // the order holds after a reopen
+        QCOMPARE(cust.value(0, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
+    }
+
     void sortText_data()
     {
         QTest::addColumn<QString>("sort");
