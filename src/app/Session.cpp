@@ -31,19 +31,19 @@ void setApplyRightsHandler(std::function<void()> handler)
 bool LoadRights(const QSqlDatabase &db, QString *error)
 {
     TCurrentOperator &op = CurrentOperator();
-    op.Rights.fill(false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("select Authority from T_UserAuthority where UserName=? order by UserAuthorityID"));
     q.addBindValue(op.UserName);
-    bool ok = q.exec();
-    if (!ok) {
+    if (!q.exec()) {
+        // The rights held stay as they were: a failed read grants nothing new.
         if (error)
             *error = q.lastError().text();
-    } else {
-        for (int position = 1; q.next() && position <= TCurrentOperator::RightCount; ++position)
-            op.Rights[position] = q.value(0).toInt() != 0;
+        return false;
     }
+    op.Rights.fill(false);
+    for (int position = 1; q.next() && position <= TCurrentOperator::RightCount; ++position)
+        op.Rights[position] = q.value(0).toInt() != 0;
     if (applyHandler())
         applyHandler()();
-    return ok;
+    return true;
 }

@@ -61,7 +61,11 @@ void TFrm_ChangePass::Btn_OKClick()
         Messages::error(q.lastError().text(), this);
         return;
     }
-    const QString stored = q.next() ? q.value(0).toString() : QString();
+    if (!q.next()) {
+        Messages::error(QStringLiteral("找不到操作员“%1”，密码未修改。").arg(name), this);
+        return;
+    }
+    const QString stored = q.value(0).toString();
     if (!PasswordHash::matches(stored, Edit_Old->text())) {
         Messages::box(this, QStringLiteral("当前密码错误!"), QStringLiteral("密码错误"), Messages::Icon::Information);
         Edit_Old->setFocus();

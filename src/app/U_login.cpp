@@ -105,8 +105,12 @@ void TFrm_Login::Btn_OKClick()
     q.prepare(QStringLiteral("select Password, Permit from admin where UserName=?"));
     q.addBindValue(name);
     if (!q.exec()) {
+        // An operator who cannot be read is not logged in: the session stays.
         Messages::error(q.lastError().text(), this);
-    } else if (q.next()) {
+        Frm_Data()->config().writeInteger(QStringLiteral("login"), QStringLiteral("username"), Combo_User->currentIndex());
+        return;
+    }
+    if (q.next()) {
         found = true;
         stored = q.value(0).toString();
         permit = q.value(1).toInt();
@@ -133,13 +137,17 @@ void TFrm_Login::Btn_OKClick()
             u.exec();
         }
         TCurrentOperator &op = CurrentOperator();
+        const TCurrentOperator before = op;
         op.UserName = operatorNameForSession(name);
         op.Permit = permit;
         QString error;
-        if (!LoadRights(Frm_Data()->ADOConnection1(), &error))
+        if (LoadRights(Frm_Data()->ADOConnection1(), &error)) {
+            emit loggedIn();
+            success = true;
+        } else {
+            op = before;
             Messages::error(error, this);
-        emit loggedIn();
-        success = true;
+        }
     }
     Frm_Data()->config().writeInteger(QStringLiteral("login"), QStringLiteral("username"), Combo_User->currentIndex());
     if (success)

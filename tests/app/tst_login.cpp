@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -143,6 +144,32 @@ private slots:
         QVERIFY(main.reminderTimer()->isActive());
     }
 
+    void databaseErrorLeavesTheSession_data()
+    {
+        QTest::addColumn<QString>("breakTable");
+        QTest::newRow("operators unreadable") << QStringLiteral("admin");
+        QTest::newRow("rights unreadable") << QStringLiteral("T_UserAuthority");
+    }
+    void databaseErrorLeavesTheSession()
+    {
+        QFETCH(QString, breakTable);
+        TestHome home;
+        ScriptedMessages messages;
+        CurrentOperator().UserName = QStringLiteral("旧操作员");
+        CurrentOperator().Rights[RightPos::SeeAll] = true;
+        TFrm_Login login;
+        login.show();
+        login.Combo_User->setCurrentIndex(indexOf(login, QStringLiteral("Admin")));
+        home.exec(QStringLiteral("alter table %1 rename to broken").arg(breakTable));
+        QSignalSpy loggedIn(&login, &TFrm_Login::loggedIn);
+        login.Btn_OKClick();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(loggedIn.count(), 0);
+        QVERIFY(login.isVisible());
+        QCOMPARE(CurrentOperator().UserName, QStringLiteral("旧操作员"));
+        QVERIFY(CurrentOperator().right(RightPos::SeeAll));
+    }
+
     void passwordDialog()
     {
         TestHome home;
@@ -176,6 +203,14 @@ private slots:
             QCOMPARE(messages.lastText(), QStringLiteral("修改密码成功!"));
         }
         QCOMPARE(home.scalar(QStringLiteral("select Password from admin where UserName='Admin'")).toString(), QString());
+        {
+            // An operator whose row is gone is told so, not that all went well.
+            home.exec(QStringLiteral("delete from admin where UserName='Admin'"));
+            TFrm_ChangePass dlg;
+            dlg.Btn_OKClick();
+            QVERIFY(messages.lastText().contains(QStringLiteral("密码未修改")));
+            QVERIFY(dlg.result() != int(QDialog::Accepted));
+        }
     }
 
     void dialogsLookTidy()
