@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Messages.h"
 #include "Session.h"
+#include "SoftInfo.h"
 #include "U_ChangePass.h"
 #include "U_Data.h"
 #include "U_login.h"
@@ -447,20 +448,16 @@ void TFrm_Main::showEvent(QShowEvent *event)
 
 void TFrm_Main::FormShow()
 {
-    QSqlQuery q(Frm_Data()->ADOConnection1());
-    if (q.exec(QStringLiteral("select SoftName, Version, ShowStats, ShowPrinting from T_SoftInfo")) && q.next()) {
-        setWindowTitle(q.value(0).toString() + q.value(1).toString());
-        // Two switches of the option settings, applied at start.
-        const bool stats = q.value(2).toInt() == 1;
-        const bool printing = q.value(3).toInt() == 1;
-        m_menus.value(QStringLiteral("统计分析"))->menuAction()->setVisible(stats);
-        m_menus.value(QStringLiteral("报表打印"))->menuAction()->setVisible(printing);
-        m_menus.value(QStringLiteral("报表设置"))->menuAction()->setVisible(printing);
-        if (QToolBar *bar = findChild<QToolBar *>(QStringLiteral("ToolBar1")))
-            for (QAction *a : bar->actions())
-                if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)); b && b->defaultAction() == action(QStringLiteral("TB_Print")))
-                    a->setVisible(printing);
-    }
+    const SoftInfo info = readSoftInfo(Frm_Data()->ADOConnection1());
+    setWindowTitle(info.title);
+    // Two switches of the option settings, applied at start.
+    m_menus.value(QStringLiteral("统计分析"))->menuAction()->setVisible(info.statistics);
+    m_menus.value(QStringLiteral("报表打印"))->menuAction()->setVisible(info.printing);
+    m_menus.value(QStringLiteral("报表设置"))->menuAction()->setVisible(info.printing);
+    if (QToolBar *bar = findChild<QToolBar *>(QStringLiteral("ToolBar1")))
+        for (QAction *a : bar->actions())
+            if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)); b && b->defaultAction() == action(QStringLiteral("TB_Print")))
+                a->setVisible(info.printing);
     setStatusText(3, QCoreApplication::applicationFilePath());
     m_timer->start();
     // The customer browser is the home window.

@@ -49,17 +49,6 @@ Tfrm_optionsetup::Tfrm_optionsetup(QWidget *parent) : QDialog(parent)
     FormShow();
 }
 
-Tfrm_optionsetup::MenuSwitches Tfrm_optionsetup::menuSwitches(const QSqlDatabase &db)
-{
-    MenuSwitches switches;
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("select ShowStats, ShowPrinting from T_SoftInfo order by ID")) && q.next()) {
-        switches.statistics = q.value(0).toInt() != 0;
-        switches.printing = q.value(1).toInt() != 0;
-    }
-    return switches;
-}
-
 void Tfrm_optionsetup::FormShow()
 {
     TFrm_Data *data = Frm_Data();

@@ -19,13 +19,6 @@ class Tfrm_optionsetup : public QDialog
 public:
     explicit Tfrm_optionsetup(QWidget *parent = nullptr);
 
-    // The menu switches as stored; both off when the row or the database is missing.
-    struct MenuSwitches {
-        bool statistics = false;   // the menu 统计分析
-        bool printing = false;     // the menus 报表打印, 报表设置 and the print buttons
-    };
-    static MenuSwitches menuSwitches(const QSqlDatabase &db);
-
     QTabWidget *PageControl1;
     QLineEdit *Edit_SoftName;
     QCheckBox *Chk_ShowStats, *Chk_ShowPrinting;

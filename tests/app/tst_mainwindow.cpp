@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -133,16 +134,46 @@ private slots:
         QCOMPARE(shown, 1);
     }
 
+    static bool printButtonShown(TFrm_Main &main)
+    {
+        QToolBar *bar = main.findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+        for (QAction *a : bar->actions())
+            if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)); b && b->defaultAction() == main.action(QStringLiteral("TB_Print")))
+                return a->isVisible();
+        return false;
+    }
+
+    void titleAndHiddenMenusFollowTheSettings_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<bool>("statistics");
+        QTest::addColumn<bool>("printing");
+        QTest::newRow("statistics") << QStringLiteral("ShowStats=1, ShowPrinting=0") << true << false;
+        QTest::newRow("printing") << QStringLiteral("ShowStats=0, ShowPrinting=1") << false << true;
+        QTest::newRow("an older true") << QStringLiteral("ShowStats=-1, ShowPrinting=-1") << true << true;
+        QTest::newRow("database without the switches") << QString() << false << false;
+    }
     void titleAndHiddenMenusFollowTheSettings()
     {
+        QFETCH(QString, settings);
+        QFETCH(bool, statistics);
+        QFETCH(bool, printing);
         TestHome home;
-        home.exec(QStringLiteral("update T_SoftInfo set SoftName='金店售后', Version=' V2', ShowStats=1"));
+        home.exec(QStringLiteral("update T_SoftInfo set SoftName='金店售后', Version=' V2'"));
+        if (settings.isEmpty()) {
+            home.exec(QStringLiteral("alter table T_SoftInfo drop column ShowStats"));
+            home.exec(QStringLiteral("alter table T_SoftInfo drop column ShowPrinting"));
+        } else {
+            home.exec(QStringLiteral("update T_SoftInfo set ") + settings);
+        }
         TFrm_Main main;
         main.show();
         // A maximised child adds " - [its caption]" to the frame's title.
         QVERIFY2(main.windowTitle().startsWith(QStringLiteral("金店售后 V2")), qPrintable(main.windowTitle()));
-        QVERIFY(main.menu(QStringLiteral("统计分析"))->menuAction()->isVisible());
-        QVERIFY(!main.menu(QStringLiteral("报表打印"))->menuAction()->isVisible());
+        QCOMPARE(main.menu(QStringLiteral("统计分析"))->menuAction()->isVisible(), statistics);
+        QCOMPARE(main.menu(QStringLiteral("报表打印"))->menuAction()->isVisible(), printing);
+        QCOMPARE(main.menu(QStringLiteral("报表设置"))->menuAction()->isVisible(), printing);
+        QCOMPARE(printButtonShown(main), printing);
         QVERIFY(!main.action(QStringLiteral("M_Device"))->isVisible());
         QVERIFY(!main.action(QStringLiteral("A_pj"))->isVisible());
         QCOMPARE(main.action(QStringLiteral("M_Exit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));

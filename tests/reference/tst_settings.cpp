@@ -2,6 +2,7 @@
 // settings tables, repeated saves, and the title at the next start.
 #include "TestSupport.h"
 #include "U_Main.h"
+#include "SoftInfo.h"
 #include "reference/U_optionsetup.h"
 #include "reference/U_softinfo.h"
 
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(messages.texts(), (QStringList{QStringLiteral("修改成功"), QStringLiteral("修改成功")}));
         QCOMPARE(home.scalar(QStringLiteral("select SoftName from T_SoftInfo")).toString(), QStringLiteral("金福售后"));
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SoftInfo")).toInt(), 1);
-        const auto switches = Tfrm_optionsetup::menuSwitches(home.data()->ADOConnection1());
+        const SoftInfo switches = readSoftInfo(home.data()->ADOConnection1());
         QCOMPARE(switches.statistics, stats);
         QCOMPARE(switches.printing, printing);
 
