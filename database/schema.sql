@@ -7,8 +7,8 @@
 -- step itself, the database declares no foreign keys.
 --
 -- The statements are kept to what SQLite and PostgreSQL both accept, apart
--- from "INTEGER PRIMARY KEY AUTOINCREMENT" and "COLLATE NOCASE", which the
--- PostgreSQL loader rewrites (SERIAL PRIMARY KEY, and lower() comparisons).
+-- from "INTEGER PRIMARY KEY AUTOINCREMENT" and "COLLATE NOCASE", which a
+-- PostgreSQL database needs as SERIAL PRIMARY KEY and lower() comparisons.
 
 -- ---------------------------------------------------------------- customers
 CREATE TABLE Custom (
