@@ -10,9 +10,11 @@
 #include "DatabaseSetup.h"
 #include "GridColumns.h"
 #include "GridExport.h"
+#include "SqlDialect.h"
 #include "U_Data.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -183,12 +185,22 @@ int customerFilter(int rows)
     QString error;
     if (!db.ok || !data.connectTo(db.path, &error))
         return 1;
-    // The browser's quick filter: a fragment of a name, and two initials.
-    const QList<QPair<QString, QString>> filters = {{QStringLiteral("Company"), QStringLiteral("%小明%")},
+    // The browser's quick filter: a two-character fragment of a name (a
+    // surname and a given name the generator uses), and two initials; each
+    // as the browser runs it, from the search field's caption in the column
+    // metadata, checked against the real columns, to the first 100 rows.
+    const QList<QPair<QString, QString>> filters = {{QStringLiteral("Company"), QStringLiteral("%王芳%")},
                                                     {QStringLiteral("pinyin"), QStringLiteral("%wf%")}};
+    const QMap<QString, QString> captions = {{QStringLiteral("Company"), QStringLiteral("客户姓名")},
+                                             {QStringLiteral("pinyin"), QStringLiteral("拼音码")}};
     qint64 checksum = 0;
     const double ours = bestOf(3, [&] {
-        for (const auto &[column, pattern] : filters) {
+        for (const auto &[field, pattern] : filters) {
+            QSqlQuery q(data.ADOConnection1());
+            q.prepare(QStringLiteral("select Field from T_FieldShow where lower(tablename)='custom' and Name=? order by ID"));
+            q.addBindValue(captions.value(field));
+            const QString named = q.exec() && q.next() ? q.value(0).toString() : QString();
+            const QString column = SqlDialect::checkedColumn(data.ADOConnection1(), QStringLiteral("Custom"), named);
             data.OpenSql(data.Qry_Cust, QStringLiteral("Select * from custom where %1 like :pattern order by custid  desc").arg(column),
                          {{QStringLiteral("pattern"), pattern}});
             checksum += data.Qry_Cust->recordCount();
@@ -200,8 +212,8 @@ int customerFilter(int rows)
     sqlite3 *raw = nullptr;
     sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const double limit = bestOf(3, [&] {
-        for (const auto &[column, pattern] : filters) {
-            const QByteArray where = "from custom where " + column.toUtf8() + " like ?";
+        for (const auto &[field, pattern] : filters) {
+            const QByteArray where = "from custom where " + field.toUtf8() + " like ?";
             const QByteArray p = pattern.toUtf8();
             sqlite3_stmt *st = nullptr;
             sqlite3_prepare_v2(raw, ("select count(*) " + where).constData(), -1, &st, nullptr);
