@@ -29,6 +29,28 @@ QStringList offeredActions(TFrm_Data *data, QString *error)
     return actions;
 }
 
+QStringList splitStatements(const QString &sql)
+{
+    QStringList statements;
+    QString current;
+    QChar quote;   // the open quote, null outside quotes; a doubled quote closes and reopens
+    for (const QChar c : sql) {
+        if (quote.isNull() && c == u';') {
+            statements << current.trimmed();
+            current.clear();
+            continue;
+        }
+        if (c == quote)
+            quote = QChar();
+        else if (quote.isNull() && (c == u'\'' || c == u'"'))
+            quote = c;
+        current += c;
+    }
+    statements << current.trimmed();
+    statements.removeAll(QString());
+    return statements;
+}
+
 Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
 {
     Result result;
@@ -42,7 +64,7 @@ Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
     for (const QString &action : actions) {
         for (int row = 0; row < q->fetchedCount(); ++row) {
             if (q->value(row, QStringLiteral("Action")).toString() == action) {
-                statements << q->value(row, QStringLiteral("SQL")).toString();
+                statements << splitStatements(q->value(row, QStringLiteral("SQL")).toString());
                 break;
             }
         }
@@ -64,7 +86,7 @@ Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
         result.error = transaction.lastError();
         return result;
     }
-    for (const QString &sql : statements) {
+    for (const QString &sql : std::as_const(statements)) {
         if (!data->ExecSql(sql)) {
             result.error = data->lastError();
             return result;   // the guard rolls back what ran before

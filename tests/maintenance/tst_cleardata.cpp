@@ -1,5 +1,6 @@
 // Data initialisation: the offered entries, one transaction for the ticked
-// statements, and the copy made before anything is cleared.
+// statements, the shipped entries, and the copy made before anything is
+// cleared.
 #include "TestSupport.h"
 #include "maintenance/U_ClearData.h"
 
@@ -13,9 +14,13 @@
 namespace {
 
 const QString kQuestion = QStringLiteral("提醒,执行本操作您将丢失所有的数据,您确定要数据初始化吗?");
+const QString kCustomers = QStringLiteral("清除客户资料(含回访、维修、投诉记录和销售单据)");
+const QString kSales = QStringLiteral("清除销售单据(含销售明细)");
+const QStringList kBusinessTables = {QStringLiteral("Custom"), QStringLiteral("Contact"), QStringLiteral("T_Schedule"),
+                                     QStringLiteral("T_Bill"),  QStringLiteral("T_SALE"),  QStringLiteral("T_SALEDetail"),
+                                     QStringLiteral("T_Goods")};
 
-// A shop with one customer, one return visit and one goods item; the
-// seeded Dict_ClearData offers to clear each table.
+// A shop with one customer, one return visit and one goods item.
 void fillShop(TestHome &home)
 {
     home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH0001', '张三')"));
@@ -23,9 +28,40 @@ void fillShop(TestHome &home)
     home.exec(QStringLiteral("insert into T_Goods (GoodsCode, GoodsName) values ('SP01', '金戒指')"));
 }
 
+// Two customers, each with a return visit, a repair, a complaint and a sales
+// bill of two lines, and two goods items.
+void fillServiceHistory(TestHome &home)
+{
+    for (const QString code : {QStringLiteral("KH0001"), QStringLiteral("KH0002")}) {
+        const QString bill = QStringLiteral("XS20240506") + code.right(4);
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company) values (?, '客户')"), {code});
+        home.exec(QStringLiteral("insert into Contact (CustCode, Company) values (?, '客户')"), {code});
+        home.exec(QStringLiteral("insert into T_Schedule (CustCode, Company) values (?, '客户')"), {code});
+        home.exec(QStringLiteral("insert into T_Bill (CustCode, CustName) values (?, '客户')"), {code});
+        home.exec(QStringLiteral("insert into T_SALE (BillCode, CustCode, CustName) values (?, ?, '客户')"), {bill, code});
+        for (const QString goods : {QStringLiteral("SP01"), QStringLiteral("SP02")})
+            home.exec(QStringLiteral("insert into T_SALEDetail (BillCode, GoodsCode) values (?, ?)"), {bill, goods});
+    }
+    home.exec(QStringLiteral("insert into T_Goods (GoodsCode, GoodsName) values ('SP01', '金戒指')"));
+    home.exec(QStringLiteral("insert into T_Goods (GoodsCode, GoodsName) values ('SP02', '银手镯')"));
+}
+
 int rows(TestHome &home, const QString &table)
 {
     return home.scalar(QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+// Service rows whose customer is gone and sales lines whose bill is gone.
+int orphans(TestHome &home)
+{
+    int n = 0;
+    for (const QString table : {QStringLiteral("Contact"), QStringLiteral("T_Schedule"), QStringLiteral("T_Bill"),
+                                QStringLiteral("T_SALE")})
+        n += home.scalar(QStringLiteral("select count(*) from %1 r where not exists "
+                                        "(select 1 from Custom c where c.CustCode = r.CustCode)").arg(table)).toInt();
+    n += home.scalar(QStringLiteral("select count(*) from T_SALEDetail d where not exists "
+                                    "(select 1 from T_SALE s where s.BillCode = d.BillCode)")).toInt();
+    return n;
 }
 
 void untick(TFrm_ClearData &dlg, const QString &action)
@@ -75,7 +111,7 @@ private slots:
         home.exec(QStringLiteral("insert into Dict_ClearData (Action, SQL, F_Flag) values ('清除其他', 'DELETE FROM T_other', -1)"));
         TFrm_ClearData dlg;
         const QStringList shown = listed(dlg);
-        QCOMPARE(shown.first(), QStringLiteral("清除客户资料"));
+        QCOMPARE(shown.first(), kCustomers);
         QCOMPARE(shown.last(), QStringLiteral("清除其他"));
         QVERIFY(!shown.contains(QStringLiteral("清除商品资料")));
         for (int i = 0; i < dlg.CheckListBox1->count(); ++i)
@@ -91,6 +127,7 @@ private slots:
         fillShop(home);
         TFrm_ClearData dlg;
         untick(dlg, QStringLiteral("清除商品资料"));
+        const QStringList offered = listed(dlg);
         dlg.Btn_ClearClick();
 
         QCOMPARE(messages.shown.size(), 2);
@@ -111,7 +148,7 @@ private slots:
         QVERIFY2(text.endsWith(QDir::toNativeSeparators(copy)), qPrintable(text));
         QCOMPARE(customersIn(copy), 1);
         // The dialog stays as it was.
-        QCOMPARE(dlg.CheckListBox1->count(), 7);
+        QCOMPARE(listed(dlg), offered);
     }
 
     // A statement that fails undoes the ones that ran before it, whatever
@@ -121,6 +158,7 @@ private slots:
         QTest::addColumn<QString>("badSql");
         QTest::newRow("not SQL") << QStringLiteral("DELETE FORM Custom");
         QTest::newRow("missing table") << QStringLiteral("DELETE FROM T_NoSuchTable");
+        QTest::newRow("second statement of a row") << QStringLiteral("DELETE FROM T_other; DELETE FORM Custom");
     }
     void failingStatementRollsBackTheOthers()
     {
@@ -128,6 +166,7 @@ private slots:
         TestHome home;
         ScriptedMessages messages;
         fillShop(home);
+        const int others = rows(home, QStringLiteral("T_other"));
         home.exec(QStringLiteral("insert into Dict_ClearData (Action, SQL, F_Flag) values ('清除旧表', ?, 1)"), {badSql});
         TFrm_ClearData dlg;
         QCOMPARE(listed(dlg).last(), QStringLiteral("清除旧表"));
@@ -137,6 +176,7 @@ private slots:
         QCOMPARE(rows(home, QStringLiteral("Custom")), 1);
         QCOMPARE(rows(home, QStringLiteral("Contact")), 1);
         QCOMPARE(rows(home, QStringLiteral("T_Goods")), 1);
+        QCOMPARE(rows(home, QStringLiteral("T_other")), others);
         // The connection is usable again: no transaction left open.
         QVERIFY(home.data()->ExecSql(QStringLiteral("delete from T_Goods")));
         QCOMPARE(rows(home, QStringLiteral("T_Goods")), 0);
@@ -196,6 +236,69 @@ private slots:
         QCOMPARE(rows(home, QStringLiteral("Contact")), 0);
         QCOMPARE(rows(home, QStringLiteral("Custom")), 1);
         QCOMPARE(rows(home, QStringLiteral("T_Goods")), 1);
+    }
+
+    // One row's SQL may hold several statements; a ';' inside quoted text or
+    // a quoted name does not end one.
+    void statementsOfARow_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("one") << QStringLiteral("DELETE FROM Custom") << QStringList{QStringLiteral("DELETE FROM Custom")};
+        QTest::newRow("two, last ';' and blanks")
+            << QStringLiteral(" DELETE FROM Contact;\n DELETE FROM Custom ; ")
+            << QStringList{QStringLiteral("DELETE FROM Contact"), QStringLiteral("DELETE FROM Custom")};
+        QTest::newRow("';' in quoted text")
+            << QStringLiteral("DELETE FROM Contact WHERE memo1 = 'a;b'; DELETE FROM T_Goods")
+            << QStringList{QStringLiteral("DELETE FROM Contact WHERE memo1 = 'a;b'"), QStringLiteral("DELETE FROM T_Goods")};
+        QTest::newRow("doubled quote in text")
+            << QStringLiteral("UPDATE Custom SET memo1 = 'it''s; ok'; DELETE FROM T_Bill")
+            << QStringList{QStringLiteral("UPDATE Custom SET memo1 = 'it''s; ok'"), QStringLiteral("DELETE FROM T_Bill")};
+        QTest::newRow("';' in a quoted name")
+            << QStringLiteral("SELECT \"a;b\" FROM t") << QStringList{QStringLiteral("SELECT \"a;b\" FROM t")};
+        QTest::newRow("only separators") << QStringLiteral(" ; ;") << QStringList();
+    }
+    void statementsOfARow()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, statements);
+        QCOMPARE(ClearData::splitStatements(sql), statements);
+    }
+
+    // Each shipped entry empties its own tables and whatever would be left
+    // without its owner: no service row without its customer, no sales line
+    // without its bill.
+    void shippedEntriesLeaveNoOrphans_data()
+    {
+        QTest::addColumn<QString>("action");   // empty: every entry at once
+        QTest::addColumn<QStringList>("emptied");
+        QTest::newRow("customers") << kCustomers
+                                   << QStringList{QStringLiteral("Custom"), QStringLiteral("Contact"),
+                                                  QStringLiteral("T_Schedule"), QStringLiteral("T_Bill"),
+                                                  QStringLiteral("T_SALE"), QStringLiteral("T_SALEDetail")};
+        QTest::newRow("sales bills") << kSales << QStringList{QStringLiteral("T_SALE"), QStringLiteral("T_SALEDetail")};
+        QTest::newRow("goods") << QStringLiteral("清除商品资料") << QStringList{QStringLiteral("T_Goods")};
+        QTest::newRow("return visits") << QStringLiteral("清除回访记录") << QStringList{QStringLiteral("Contact")};
+        QTest::newRow("repairs") << QStringLiteral("清除维修记录") << QStringList{QStringLiteral("T_Schedule")};
+        QTest::newRow("complaints") << QStringLiteral("清除投诉记录") << QStringList{QStringLiteral("T_Bill")};
+        QTest::newRow("every entry") << QString() << kBusinessTables;
+    }
+    void shippedEntriesLeaveNoOrphans()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, emptied);
+        TestHome home;
+        fillServiceHistory(home);
+        QHash<QString, int> before;
+        for (const QString &t : kBusinessTables)
+            before[t] = rows(home, t);
+        const QStringList actions = action.isEmpty() ? ClearData::offeredActions(home.data()) : QStringList{action};
+
+        const ClearData::Result r = ClearData::run(home.data(), actions);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        for (const QString &t : kBusinessTables)
+            QCOMPARE(rows(home, t), emptied.contains(t) ? 0 : before[t]);
+        QCOMPARE(orphans(home), 0);
     }
 };
 
