@@ -51,7 +51,7 @@ QStringList splitStatements(const QString &sql)
     return statements;
 }
 
-Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
+Result run(TFrm_Data *data, const QStringList &actions, const ClearWithoutCopy &withoutCopy, const QDateTime &now)
 {
     Result result;
     Dataset *q = data->Qry_Temp;
@@ -75,7 +75,12 @@ Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
     }
 
     const QString database = data->databaseFile();
-    if (!database.isEmpty()) {
+    if (database.isEmpty()) {
+        if (!withoutCopy || !withoutCopy()) {
+            result.declined = true;
+            return result;
+        }
+    } else {
         result.backupFile = DatabaseBackup::safetyCopy(database, now, &result.error);
         if (result.backupFile.isEmpty())
             return result;
@@ -164,7 +169,13 @@ void TFrm_ClearData::Btn_ClearClick()
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             ticked << CheckListBox1->item(i)->text();
 
-    const ClearData::Result result = ClearData::run(Frm_Data(), ticked);
+    const ClearData::Result result = ClearData::run(Frm_Data(), ticked, [this] {
+        return Messages::dialog(QStringLiteral("当前数据库无法自动备份,清除后的数据将无法恢复。您确定仍要数据初始化吗?"),
+                                Messages::Icon::Question, Messages::Yes | Messages::No, this)
+               == Messages::Yes;
+    });
+    if (result.declined)
+        return;
     if (!result.ok) {
         qWarning("data initialisation failed: %s", qPrintable(result.error));
         Messages::dialog(QStringLiteral("数据初始化失败!"), Messages::Icon::Information, Messages::Ok, this);

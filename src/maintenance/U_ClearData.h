@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -20,8 +21,13 @@ QStringList offeredActions(TFrm_Data *data, QString *error = nullptr);
 // quoted names, trimmed, empty ones left out.
 QStringList splitStatements(const QString &sql);
 
+// Asked when the database has no file to copy (a PostgreSQL address) before
+// anything is cleared; clearing goes on only on true.
+using ClearWithoutCopy = std::function<bool()>;
+
 struct Result {
     bool ok = false;
+    bool declined = false;  // clearing without a copy was declined; nothing ran
     QString backupFile;     // the copy made before clearing; empty when none was made
     QString error;
 };
@@ -30,8 +36,9 @@ struct Result {
 // one transaction on the shared connection: every statement takes effect or
 // none does. Before the first statement runs, an SQLite database is copied
 // beside itself (DatabaseBackup::safetyCopy); when that copy fails nothing is
-// cleared.
-Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now = QDateTime::currentDateTime());
+// cleared. A database without a file is cleared only when withoutCopy agrees.
+Result run(TFrm_Data *data, const QStringList &actions, const ClearWithoutCopy &withoutCopy = {},
+           const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace ClearData
 

@@ -14,6 +14,8 @@
 namespace {
 
 const QString kQuestion = QStringLiteral("提醒,执行本操作您将丢失所有的数据,您确定要数据初始化吗?");
+const QString kNoCopyQuestion =
+    QStringLiteral("当前数据库无法自动备份,清除后的数据将无法恢复。您确定仍要数据初始化吗?");
 const QString kCustomers = QStringLiteral("清除客户资料(含回访、维修、投诉记录和销售单据)");
 const QString kSales = QStringLiteral("清除销售单据(含销售明细)");
 const QStringList kBusinessTables = {QStringLiteral("Custom"), QStringLiteral("Contact"), QStringLiteral("T_Schedule"),
@@ -62,6 +64,23 @@ int orphans(TestHome &home)
     n += home.scalar(QStringLiteral("select count(*) from T_SALEDetail d where not exists "
                                     "(select 1 from T_SALE s where s.BillCode = d.BillCode)")).toInt();
     return n;
+}
+
+// The data module on a database that has no file to copy: it is pointed at a
+// PostgreSQL address where no server answers, and the shared connection is
+// then opened on the test database again under its usual name.
+void useDatabaseWithoutFile(TestHome &home)
+{
+    QVERIFY(!home.data()->connectTo(QStringLiteral("postgresql://aftersales@127.0.0.1:1/none")));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(TFrm_Data::ConnectionName));
+    db.setDatabaseName(home.dbPath());
+    QVERIFY(db.open());
+    QVERIFY(home.data()->databaseFile().isEmpty());
+}
+
+QStringList filesIn(const QString &folder, const QString &pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden);
 }
 
 void untick(TFrm_ClearData &dlg, const QString &action)
@@ -229,7 +248,7 @@ private slots:
         home.exec(QStringLiteral("insert into Dict_ClearData (Action, SQL, F_Flag) values ('Visits', 'DELETE FROM Contact', 1)"));
         home.exec(QStringLiteral("insert into Dict_ClearData (Action, SQL, F_Flag) values ('Visits', 'DELETE FROM Custom', 1)"));
         home.exec(QStringLiteral("insert into Dict_ClearData (Action, SQL, F_Flag) values ('visits', 'DELETE FROM T_Goods', 1)"));
-        const ClearData::Result r = ClearData::run(home.data(), {QStringLiteral("Visits"), QStringLiteral("Unknown")},
+        const ClearData::Result r = ClearData::run(home.data(), {QStringLiteral("Visits"), QStringLiteral("Unknown")}, {},
                                                    QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(QFileInfo(r.backupFile).fileName(), QStringLiteral("server_before_clear_20240506_070809.db"));
@@ -299,6 +318,37 @@ private slots:
         for (const QString &t : kBusinessTables)
             QCOMPARE(rows(home, t), emptied.contains(t) ? 0 : before[t]);
         QCOMPARE(orphans(home), 0);
+    }
+
+    // A database without a file (PostgreSQL) cannot be copied first: the
+    // operator is asked, and No clears nothing.
+    void databaseWithoutFileAsksBeforeClearing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(Messages::Yes);
+        QTest::newRow("no") << int(Messages::No);
+    }
+    void databaseWithoutFileAsksBeforeClearing()
+    {
+        QFETCH(int, answer);
+        TestHome home;
+        ScriptedMessages messages;
+        messages.answers = {Messages::Yes, answer};
+        fillShop(home);
+        useDatabaseWithoutFile(home);
+        TFrm_ClearData dlg;
+        dlg.Btn_ClearClick();
+
+        const bool cleared = answer == Messages::Yes;
+        QStringList expected{kQuestion, kNoCopyQuestion};
+        if (cleared)
+            expected << QStringLiteral("数据初始化成功!");   // no copy to name
+        QCOMPARE(messages.texts(), expected);
+        QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
+        QCOMPARE(messages.shown[1].buttons, Messages::Yes | Messages::No);
+        QCOMPARE(rows(home, QStringLiteral("Custom")), cleared ? 0 : 1);
+        QCOMPARE(rows(home, QStringLiteral("T_Goods")), cleared ? 0 : 1);
+        QVERIFY(filesIn(home.path() + QStringLiteral("DataBase"), QStringLiteral("server_before_clear_*")).isEmpty());
     }
 };
 
