@@ -2,6 +2,7 @@
 // statements, the shipped entries, and the copy made before anything is
 // cleared.
 #include "TestSupport.h"
+#include "maintenance/DatabaseBackup.h"
 #include "maintenance/U_ClearData.h"
 
 #include <QDir>
@@ -349,6 +350,28 @@ private slots:
         QCOMPARE(rows(home, QStringLiteral("Custom")), cleared ? 0 : 1);
         QCOMPARE(rows(home, QStringLiteral("T_Goods")), cleared ? 0 : 1);
         QVERIFY(filesIn(home.path() + QStringLiteral("DataBase"), QStringLiteral("server_before_clear_*")).isEmpty());
+    }
+
+    // The copy cannot be written (the name it would take is a folder): nothing
+    // is cleared and no half-written copy is left.
+    void failedSafetyCopyClearsNothing()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        fillShop(home);
+        const QString folder = home.path() + QStringLiteral("DataBase");
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = -1; s < 60; ++s)
+            QVERIFY(QDir(folder).mkdir(DatabaseBackup::safetyFileName(now.addSecs(s))));
+        TFrm_ClearData dlg;
+        dlg.Btn_ClearClick();
+
+        QCOMPARE(messages.texts(), (QStringList{kQuestion, QStringLiteral("数据初始化失败!")}));
+        QCOMPARE(rows(home, QStringLiteral("Custom")), 1);
+        QCOMPARE(rows(home, QStringLiteral("Contact")), 1);
+        QCOMPARE(rows(home, QStringLiteral("T_Goods")), 1);
+        QCOMPARE(filesIn(folder, QStringLiteral("server_before_clear_*")), QStringList());
+        QCOMPARE(filesIn(folder, QStringLiteral("*.part")), QStringList());
     }
 };
 
