@@ -53,7 +53,9 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
-        const bool moved = m_pressPos != e->pos();
+        // A hand that shifts a little while clicking still clicks; a longer
+        // move drags or resizes the column.
+        const bool moved = (e->pos() - m_pressPos).manhattanLength() >= QApplication::startDragDistance();
         QHeaderView::mouseReleaseEvent(e);
         if (moved || !sortEnabled || e->button() != Qt::LeftButton)
             return;
