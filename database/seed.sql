@@ -685,16 +685,18 @@ INSERT INTO T_other (Cataid, Name) VALUES ('del', '翡翠柜');
 INSERT INTO T_other (Cataid, Name) VALUES ('del', '银饰柜');
 
 -- ---------------------------------------------------------------- data initialisation
--- Offered by 数据初始化, all ticked by default; each row is one statement and
--- the ticked ones run in one transaction. Action is also the row's lookup key,
--- so labels must stay unique.
-INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除客户资料', 'DELETE FROM Custom', 1);
+-- Offered by 数据初始化, all ticked by default; the ticked rows run in one
+-- transaction. One row may hold several statements separated by ';', so a
+-- choice empties whatever would otherwise be left without its owner: the
+-- customers go with their return visits, repairs, complaints and sales bills,
+-- a sales bill with its lines. Action is also the row's lookup key, so labels
+-- must stay unique.
+INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除客户资料(含回访、维修、投诉记录和销售单据)', 'DELETE FROM Contact; DELETE FROM T_Schedule; DELETE FROM T_Bill; DELETE FROM T_SALEDetail; DELETE FROM T_SALE; DELETE FROM Custom', 1);
+INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除销售单据(含销售明细)', 'DELETE FROM T_SALEDetail; DELETE FROM T_SALE', 1);
+INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除商品资料', 'DELETE FROM T_Goods', 1);
 INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除回访记录', 'DELETE FROM Contact', 1);
 INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除维修记录', 'DELETE FROM T_Schedule', 1);
 INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除投诉记录', 'DELETE FROM T_Bill', 1);
-INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除销售单据', 'DELETE FROM T_SALE', 1);
-INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除销售明细', 'DELETE FROM T_SALEDetail', 1);
-INSERT INTO Dict_ClearData (Action, SQL, F_Flag) VALUES ('清除商品资料', 'DELETE FROM T_Goods', 1);
 
 -- ---------------------------------------------------------------- spreadsheet import map
 -- The customer editor's fields in screen order; F_Field (the spreadsheet

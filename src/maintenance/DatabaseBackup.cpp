@@ -274,7 +274,7 @@ DatabaseBackup::Outcome DatabaseBackup::restore(TFrm_Data *data, const QString &
     }
     if (!connected) {
         fail(error, QStringLiteral("恢复后无法打开数据库: ") + connectError);
-        return Outcome::Failed;
+        return Outcome::NotReopened;
     }
     return Outcome::Restored;
 }

@@ -42,10 +42,12 @@ public:
     static bool isSystemDatabase(const QString &file, QString *error = nullptr);
 
     enum class Outcome {
-        Refused,    // the file was not taken; connection and database untouched
-        Failed,     // the connection was closed and opened again; the database is
-                    // unchanged unless the copy, once in place, would not open
-        Restored,   // the database is the restored copy and the connection is open on it
+        Refused,      // the file was not taken; connection and database untouched
+        Failed,       // the copy could not be put in place; the database is unchanged
+                      // and the connection was closed and opened again
+        NotReopened,  // the database is the restored copy, but the connection
+                      // could not be opened on it and stays closed
+        Restored,     // the database is the restored copy and the connection is open on it
     };
     // Replaces the SQLite database the data module is connected to with a copy
     // of source: checks source, copies it to a temporary file beside the

@@ -217,8 +217,12 @@ void TFrm_Backup::Btn_RestoreClick()
     if (outcome == DatabaseBackup::Outcome::Restored) {
         Messages::box(this, QStringLiteral("数据恢复成功!"), QStringLiteral("警告"), Messages::Icon::Information);
     } else {
-        qWarning() << "restore failed:" << error;
-        Messages::box(this, QStringLiteral("数据恢复失败!"), QStringLiteral("警告"), Messages::Icon::Information);
+        // The reason goes on a second line, and whether the database in use
+        // is still the one it was.
+        QString text = QStringLiteral("数据恢复失败!\n") + error;
+        if (outcome != DatabaseBackup::Outcome::NotReopened)
+            text += QStringLiteral("。当前数据库未作改动。");
+        Messages::box(this, text, QStringLiteral("警告"), Messages::Icon::Information);
     }
     refreshFiles();
 }

@@ -29,7 +29,29 @@ QStringList offeredActions(TFrm_Data *data, QString *error)
     return actions;
 }
 
-Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
+QStringList splitStatements(const QString &sql)
+{
+    QStringList statements;
+    QString current;
+    QChar quote;   // the open quote, null outside quotes; a doubled quote closes and reopens
+    for (const QChar c : sql) {
+        if (quote.isNull() && c == u';') {
+            statements << current.trimmed();
+            current.clear();
+            continue;
+        }
+        if (c == quote)
+            quote = QChar();
+        else if (quote.isNull() && (c == u'\'' || c == u'"'))
+            quote = c;
+        current += c;
+    }
+    statements << current.trimmed();
+    statements.removeAll(QString());
+    return statements;
+}
+
+Result run(TFrm_Data *data, const QStringList &actions, const ClearWithoutCopy &withoutCopy, const QDateTime &now)
 {
     Result result;
     Dataset *q = data->Qry_Temp;
@@ -42,7 +64,7 @@ Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
     for (const QString &action : actions) {
         for (int row = 0; row < q->fetchedCount(); ++row) {
             if (q->value(row, QStringLiteral("Action")).toString() == action) {
-                statements << q->value(row, QStringLiteral("SQL")).toString();
+                statements << splitStatements(q->value(row, QStringLiteral("SQL")).toString());
                 break;
             }
         }
@@ -53,7 +75,12 @@ Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
     }
 
     const QString database = data->databaseFile();
-    if (!database.isEmpty()) {
+    if (database.isEmpty()) {
+        if (!withoutCopy || !withoutCopy()) {
+            result.declined = true;
+            return result;
+        }
+    } else {
         result.backupFile = DatabaseBackup::safetyCopy(database, now, &result.error);
         if (result.backupFile.isEmpty())
             return result;
@@ -64,7 +91,7 @@ Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
         result.error = transaction.lastError();
         return result;
     }
-    for (const QString &sql : statements) {
+    for (const QString &sql : std::as_const(statements)) {
         if (!data->ExecSql(sql)) {
             result.error = data->lastError();
             return result;   // the guard rolls back what ran before
@@ -142,7 +169,13 @@ void TFrm_ClearData::Btn_ClearClick()
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             ticked << CheckListBox1->item(i)->text();
 
-    const ClearData::Result result = ClearData::run(Frm_Data(), ticked);
+    const ClearData::Result result = ClearData::run(Frm_Data(), ticked, [this] {
+        return Messages::dialog(QStringLiteral("当前数据库无法自动备份,清除后的数据将无法恢复。您确定仍要数据初始化吗?"),
+                                Messages::Icon::Question, Messages::Yes | Messages::No, this)
+               == Messages::Yes;
+    });
+    if (result.declined)
+        return;
     if (!result.ok) {
         qWarning("data initialisation failed: %s", qPrintable(result.error));
         Messages::dialog(QStringLiteral("数据初始化失败!"), Messages::Icon::Information, Messages::Ok, this);

@@ -53,7 +53,9 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
-        const bool moved = m_pressPos != e->pos();
+        // A hand that shifts a little while clicking still clicks; a longer
+        // move drags or resizes the column.
+        const bool moved = (e->pos() - m_pressPos).manhattanLength() >= QApplication::startDragDistance();
         QHeaderView::mouseReleaseEvent(e);
         if (moved || !sortEnabled || e->button() != Qt::LeftButton)
             return;
@@ -160,11 +162,27 @@ public:
 };
 } // namespace
 
+// ---------------------------------------------------------------- table
+
+namespace {
+// The table inside the grid. The view's own search would see only the rows
+// fetched so far; the grid searches the whole dataset instead.
+class GridView : public QTableView
+{
+public:
+    explicit GridView(DataGrid *grid) : QTableView(grid), m_grid(grid) {}
+    void keyboardSearch(const QString &search) override { m_grid->incrementalSearch(search); }
+
+private:
+    DataGrid *m_grid;
+};
+} // namespace
+
 // ---------------------------------------------------------------- grid
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
-    m_view = new QTableView(this);
+    m_view = new GridView(this);
     m_header = new SortHeader(this);
     m_view->setHorizontalHeader(m_header);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -367,6 +385,46 @@ QList<int> DataGrid::selectedRows() const
     if (m_ds && m_ds->currentRow() >= 0)
         return {m_ds->currentRow()};
     return {};
+}
+
+void DataGrid::incrementalSearch(const QString &typed)
+{
+    if (!m_ds || !m_model || typed.isEmpty())
+        return;
+    if (!m_typedTimer.isValid() || m_typedTimer.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_typed += typed;
+    m_typedTimer.start();
+    const QModelIndex current = m_view->currentIndex();
+    const int column = current.isValid() ? current.column() : m_header->logicalIndex(0);
+    if (column < 0)
+        return;
+    const int row = findRow(column, m_typed);
+    if (row < 0 || row == current.row())
+        return;
+    const QModelIndex target = m_model->index(row, column);
+    m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(target);
+}
+
+int DataGrid::findRow(int column, const QString &prefix)
+{
+    auto matches = [&](int row) {
+        return m_model->index(row, column).data().toString().startsWith(prefix, Qt::CaseInsensitive);
+    };
+    const int start = qMax(0, m_ds->currentRow());
+    for (int row = start;; ++row) {
+        while (row >= m_ds->fetchedCount() && m_ds->canFetchMore())
+            m_ds->fetchMore();
+        if (row >= m_ds->fetchedCount())
+            break;
+        if (matches(row))
+            return row;
+    }
+    for (int row = 0; row < start; ++row)
+        if (matches(row))
+            return row;
+    return -1;
 }
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QTableView>
@@ -64,6 +65,13 @@ public:
     void render(QPagedPaintDevice *device, const QString &title);
     void printPreview(const QString &title);
 
+    // Incremental search: typed is what was just typed in the grid. Text
+    // typed within the keyboard input interval adds to the text sought; the
+    // current row moves to the first row, from the current one on and then
+    // from the top, whose text in the current column starts with it (case
+    // aside). Rows not fetched yet are fetched as the search reaches them.
+    void incrementalSearch(const QString &typed);
+
 signals:
     void sortMarkingChanged();
     void rowDoubleClicked(int row);
@@ -75,6 +83,7 @@ protected:
 private:
     void followDataset(int row);
     void updateFooter();
+    int findRow(int column, const QString &prefix);
     QPointer<Dataset> m_ds;
     DatasetModel *m_model = nullptr;
     QTableView *m_view;
@@ -83,4 +92,6 @@ private:
     QList<Column> m_columns;
     QList<int> m_markOrder;
     bool m_syncing = false;
+    QString m_typed;              // the text the incremental search seeks
+    QElapsedTimer m_typedTimer;   // since the last character of it
 };

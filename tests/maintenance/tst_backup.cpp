@@ -217,15 +217,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("schema");
-        QTest::newRow("text file") << QByteArray("name,tel\n张三,123\n").repeated(100) << QString();
-        QTest::newRow("empty file") << QByteArray() << QString();
-        QTest::newRow("another program's database") << QByteArray() << QStringLiteral("create table Custom (id integer)");
-        QTest::newRow("our tables but one") << QByteArray() << QStringLiteral("ALL BUT admin");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("text file") << QByteArray("name,tel\n张三,123\n").repeated(100) << QString()
+                                   << QStringLiteral("file is not a database");
+        QTest::newRow("empty file") << QByteArray() << QString() << QStringLiteral("不是本系统的数据库");
+        QTest::newRow("another program's database") << QByteArray() << QStringLiteral("create table Custom (id integer)")
+                                                    << QStringLiteral("缺少数据表: Contact");
+        QTest::newRow("our tables but one") << QByteArray() << QStringLiteral("ALL BUT admin")
+                                            << QStringLiteral("缺少数据表: admin");
     }
     void restoreRefusesFilesThatAreNotOurDatabase()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, schema);
+        QFETCH(QString, reason);
         TestHome home;
         ScriptedMessages messages;
         QTemporaryDir folder;
@@ -254,7 +259,13 @@ private slots:
         QVERIFY(selectFile(dlg, QStringLiteral("candidate.db")));
         dlg.Btn_RestoreClick();
 
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据恢复失败!")});
+        // The message, then the reason and that the database is as it was.
+        QCOMPARE(messages.shown.size(), 1);
+        const QStringList lines = messages.lastText().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("数据恢复失败!"));
+        QVERIFY2(lines[1].contains(reason), qPrintable(lines[1]));
+        QVERIFY2(lines[1].endsWith(QStringLiteral("当前数据库未作改动。")), qPrintable(lines[1]));
         QCOMPARE(messages.shown[0].title, QStringLiteral("警告"));
         // The connection was never closed and the database is the same.
         QVERIFY(home.data()->Qry_Cust->isOpen());

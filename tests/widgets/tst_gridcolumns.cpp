@@ -190,13 +190,17 @@ private slots:
         grid.resize(400, 200);
         grid.show();
         QHeaderView *h = grid.view()->horizontalHeader();
-        auto click = [&](int logical, Qt::KeyboardModifiers mods) {
+        // The button goes up `shift` pixels to the right of where it went down.
+        auto click = [&](int logical, Qt::KeyboardModifiers mods, int shift = 0) {
             const QPoint p(h->sectionViewportPosition(logical) + 5, h->height() / 2);
-            QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, p);
+            QTest::mousePress(h->viewport(), Qt::LeftButton, mods, p);
+            QTest::mouseRelease(h->viewport(), Qt::LeftButton, mods, p + QPoint(shift, 0));
         };
         click(1, {});
-        click(1, {});                      // second click turns it round
+        click(1, {}, 1);                   // second click turns it round, the hand shaking a little
         click(0, Qt::ControlModifier);     // adds a second column
+        QCOMPARE(GridSortText(&grid), QStringLiteral("  Company DESC , CustCode"));
+        click(2, {}, QApplication::startDragDistance());   // a drag, not a click
         QCOMPARE(GridSortText(&grid), QStringLiteral("  Company DESC , CustCode"));
         click(2, {});                      // a plain click starts over
         QCOMPARE(GridSortText(&grid), QStringLiteral("  retail"));
