@@ -322,6 +322,10 @@ void TFrm_Custom::fillSearchFields()
 
 void TFrm_Custom::Btn_SearchClick()
 {
+    // Enter in the search text runs here too: without the search right
+    // (the button disabled) it does nothing.
+    if (!Btn_Search->isEnabled())
+        return;
     if (Combo_Field->currentText().trimmed().isEmpty()) {
         Messages::box(this, QStringLiteral("请选择一种查询条件进行查询！"), QStringLiteral("提示"), Messages::Icon::Information);
         return;

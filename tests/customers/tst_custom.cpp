@@ -20,7 +20,7 @@ class TestCustomerBrowser : public QObject
         TestHome home;
         ScriptedMessages messages;
         TFrm_Main main;
-        Fixture(bool seeAll)
+        Fixture(bool seeAll, bool searchRight = true)
         {
             home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User, lianxi1) values ('KH0001', '王芳', '小李', '一路')"));
             home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('KH0002', 'O''Brien 李', '小张')"));
@@ -34,6 +34,7 @@ class TestCustomerBrowser : public QObject
             CurrentOperator().UserName = QStringLiteral("小李");
             CurrentOperator().Rights.fill(true);
             CurrentOperator().Rights[RightPos::SeeAll] = seeAll;
+            CurrentOperator().Rights[RightPos::SearchCust] = searchRight;
             main.resize(1200, 700);
             main.show();
         }
@@ -110,6 +111,22 @@ private slots:
         f.home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH0009', 'O''Brien 李王')"));
         f.home.data()->Qry_Cust->refresh();
         QCOMPARE(f.codes().contains(QStringLiteral("KH0001")), codes.contains(QStringLiteral("KH0001")));
+    }
+
+    // Enter in the search text filters like the button, and only with the
+    // search right that enables it.
+    void enterFiltersOnlyWithTheSearchRight()
+    {
+        for (bool searchRight : {true, false}) {
+            Fixture f(true, searchRight);
+            TFrm_Custom *b = f.browser();
+            QCOMPARE(b->Btn_Search->isEnabled(), searchRight);
+            b->Edit_Text->setText(QStringLiteral("王芳"));
+            QTest::keyClick(b->Edit_Text, Qt::Key_Return);
+            QVERIFY(f.messages.shown.isEmpty());
+            QCOMPARE(f.codes().size(), searchRight ? 1 : 3);
+            QCOMPARE(b->Btn_Search->isEnabled(), searchRight);
+        }
     }
 
     void aBadMetadataRowIsReportedNotRun()
