@@ -178,13 +178,7 @@ void SearchWindow::refreshList()
         return;
     }
     bindColumns();
-    QList<DataGrid::SortMarker> kept;
-    for (const DataGrid::SortMarker &m : markers)
-        for (const DataGrid::Column &c : m_grid->columns())
-            if (c.field.compare(m.field, Qt::CaseInsensitive) == 0)
-                kept << m;
-    if (!kept.isEmpty())
-        m_grid->setSortMarkers(kept);
+    m_grid->restoreSortMarkers(markers);
 }
 
 void SearchWindow::Btn_ExcelClick()

@@ -165,6 +165,12 @@ private slots:
         refresh->trigger();
         QCOMPARE(f.codes(), (QStringList{QStringLiteral("KH0009"), QStringLiteral("KH0003"), QStringLiteral("KH0001")}));
         QVERIFY(f.messages.shown.isEmpty());
+        // A sorted list stays sorted, its title still marked.
+        b->Grid_Cust->setSortMarkers({{QStringLiteral("CustCode"), false}});
+        refresh->trigger();
+        QCOMPARE(f.codes(), (QStringList{QStringLiteral("KH0001"), QStringLiteral("KH0003"), QStringLiteral("KH0009")}));
+        QCOMPARE(b->Grid_Cust->sortMarkers().size(), 1);
+        QCOMPARE(b->Grid_Cust->sortMarkers().first().field, QStringLiteral("CustCode"));
         b->Tab_Detail->setCurrentIndex(2);
         f.home.exec(QStringLiteral("alter table T_Bill rename to T_Bill_old"));
         QAction *refreshBills = refreshOf(b->Grid_Bill->parentWidget());
