@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 
 TFrm_S_Cust::TFrm_S_Cust(QWidget *parent)
     : SearchWindow({QStringLiteral("安装信息统计列表"), QStringLiteral("Qry_S_Cust"), QStringLiteral("custom"),
@@ -61,8 +61,8 @@ TFrm_S_Cust::TFrm_S_Cust(QWidget *parent)
 
     setCriteria(criteria);
 
-    connect(Btn_Search, &QPushButton::clicked, this, &TFrm_S_Cust::Btn_SearchClick);
-    connect(Btn_Clear, &QPushButton::clicked, this, &TFrm_S_Cust::Btn_ClearClick);
+    connect(Btn_Search, &QToolButton::clicked, this, &TFrm_S_Cust::Btn_SearchClick);
+    connect(Btn_Clear, &QToolButton::clicked, this, &TFrm_S_Cust::Btn_ClearClick);
     for (QLineEdit *e : {Edit_Company, Edit_Mobile, Edit_tm})
         connect(e, &QLineEdit::returnPressed, this, &TFrm_S_Cust::Btn_SearchClick);
 }
