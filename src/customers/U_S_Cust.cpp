@@ -86,6 +86,8 @@ SearchStatement TFrm_S_Cust::statement() const
         s.addContains(QStringLiteral("company"), Edit_Company->text());
     if (!Edit_Mobile->text().isEmpty())
         s.addContains(QStringLiteral("mobile"), Edit_Mobile->text());
+    // No sales-amount range here: fixed at 0 to 0 and not to be changed, it
+    // made every search return only the customers whose retail is 0.
     if (!Edit_tm->text().isEmpty())
         s.addContains(QStringLiteral("tm"), Edit_tm->text());
     if (Date_gm1->isChecked())
