@@ -344,6 +344,7 @@ private slots:
         main.action(QStringLiteral("DelContact"))->trigger();
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.shown.first().kind, Messages::Kind::Dialog);
+        QCOMPARE(messages.shown.first().icon, Messages::Icon::Question);
         QCOMPARE(visitCount(home), deleted ? 1 : 2);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Contact where Name='小王'")).toInt(), 1);
         QCOMPARE(home.data()->Qry_Contact->recordCount(), deleted ? 1 : 2);
