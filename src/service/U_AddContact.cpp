@@ -24,7 +24,7 @@ namespace VisitRules {
 QVariant reminderDateValue(bool ticked, const QDate &date)
 {
     if (!ticked || !date.isValid())
-        return QVariant(QMetaType(QMetaType::QString));
+        return QStringLiteral("");
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
