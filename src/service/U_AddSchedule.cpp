@@ -338,7 +338,7 @@ void TFrm_AddSchedule::Btn_OKClick()
         Messages::error(rep->lastError(), this);
         return;
     }
-    const QList<std::pair<const char *, QVariant>> values = {
+    const FieldValues values = {
         {"Company", company},
         {"CustCode", custCode},
         {"code", edit_code->toPlainText()},
@@ -366,14 +366,8 @@ void TFrm_AddSchedule::Btn_OKClick()
         {"tm", barCode},
         {"ks", Edit_ks->text()},
     };
-    for (const auto &[field, value] : values)
-        rep->setFieldValue(QString::fromLatin1(field), value);
-    if (!rep->post()) {
-        const QString error = rep->lastError();
-        rep->cancel();
-        Messages::error(error, this);
+    if (!postRecord(rep, values))
         return;
-    }
     if (IsAdd) {
         ClearFields();
         NextRepairNo();

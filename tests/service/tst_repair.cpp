@@ -287,6 +287,26 @@ private slots:
         QCOMPARE(storedRepair(home, QStringLiteral("Type='耳环'")).value(QStringLiteral("tm")).toString(), stored);
     }
 
+    // A field that cannot be set stops the save: nothing is written, the
+    // failure is reported and the form keeps what was typed.
+    void aFieldThatCannotBeSetWritesNothing()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        home.exec(QStringLiteral("alter table T_Schedule drop column ks"));
+        openCustomer(home);
+        TFrm_AddSchedule editor;
+        editor.show();
+        editor.Combo_type->setEditText(QStringLiteral("戒指"));
+        editor.Btn_OKClick();
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.lastText().contains(QStringLiteral("ks")), qPrintable(messages.lastText()));
+        QCOMPARE(repairCount(home), 0);
+        QCOMPARE(home.data()->Qry_Schedule->recordCount(), 0);
+        QVERIFY(!home.data()->Qry_Schedule->isEditing());
+        QCOMPARE(editor.Combo_type->currentText(), QStringLiteral("戒指"));
+    }
+
     // Editing loads the record, makes the editing operator its owner, keeps
     // the hidden style number and the repair count, fills empty dates with
     // today, does not check the bar code and closes.
