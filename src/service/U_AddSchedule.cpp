@@ -311,13 +311,14 @@ void TFrm_AddSchedule::Btn_OKClick()
         return;
     }
 
-    // A bar code is kept without surrounding blanks, so the repeat check
-    // compares like with like; blanks alone count as no bar code.
-    const QString barCode = Edit_tm->text().trimmed();
+    // A typed bar code, blanks included, must not repeat a stored one; the
+    // repeat is looked up without the surrounding blanks (blanks alone look
+    // for an empty bar code). The code is stored as typed.
+    const QString barCode = Edit_tm->text();
     if (IsAdd && !barCode.isEmpty()) {
         QSqlQuery q(d->ADOConnection1());
         q.prepare(QStringLiteral("select ScheduleID from T_Schedule where tm=?"));
-        q.addBindValue(barCode);
+        q.addBindValue(barCode.trimmed());
         if (!q.exec()) {
             Messages::error(q.lastError().text(), this);
             return;
