@@ -114,7 +114,7 @@ void DeleteCustomers(QWidget *owner)
         return;
     for (const CustomerToDelete &c : customers)
         if (!DeleteCustomer(c))
-            Messages::dialog(QStringLiteral("删除记录失败!"), Messages::Icon::Information, Messages::Ok, owner);
+            Messages::dialog(QStringLiteral("删除记录失败!"), Messages::Icon::Question, Messages::Ok, owner);
     if (TFrm_Custom *browser = TFrm_Custom::instance())
         browser->showCustomerCount();
 }

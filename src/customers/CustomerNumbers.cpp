@@ -77,6 +77,10 @@ bool numberTaken(const QSqlDatabase &db, const QString &code, const QVariant &ex
 
 bool cascadeNumber(const QSqlDatabase &db, const QString &oldCode, const QString &newCode, QString *error)
 {
+    // Records without a number are shared by every customer without one;
+    // giving one of them a number must not take them all along.
+    if (oldCode.isEmpty())
+        return true;
     for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"}) {
         const QString sql = QStringLiteral("update %1 set CustCode=? where CustCode=?").arg(QLatin1String(table));
         if (!run(db, sql, {newCode, oldCode}, error))

@@ -30,7 +30,8 @@ bool numberTaken(const QSqlDatabase &db, const QString &code, const QVariant &ex
                  QString *error = nullptr);
 
 // A renumbered customer takes its return visits, repair records,
-// complaints and sales bills with it.
+// complaints and sales bills with it; a customer that had no number takes
+// none (nothing is changed).
 bool cascadeNumber(const QSqlDatabase &db, const QString &oldCode, const QString &newCode, QString *error = nullptr);
 // A renamed customer's return visits and repair records take the new name:
 // only the rows of this customer (its number) that carry the old name.

@@ -64,14 +64,17 @@ QVariantMap operatorParam()
 }
 
 // "刷新": the grid's query again with its current statement (a quick filter
-// stays in force), the columns bound afresh; a failure is reported.
+// stays in force) and its sort, the columns bound afresh with their sort
+// markers; a failure is reported.
 void refreshGrid(DataGrid *grid, const QString &key, QWidget *owner)
 {
+    const QList<DataGrid::SortMarker> markers = grid->sortMarkers();
     if (!grid->dataset()->refresh()) {
         Messages::error(grid->dataset()->lastError(), owner);
         return;
     }
     BindGridColumnsOrReport(grid, grid->dataset(), key);
+    grid->restoreSortMarkers(markers);
 }
 
 QToolButton *commandButton(QWidget *parent, const char *name)
@@ -322,6 +325,10 @@ void TFrm_Custom::fillSearchFields()
 
 void TFrm_Custom::Btn_SearchClick()
 {
+    // Enter in the search text runs here too: without the search right
+    // (the button disabled) it does nothing.
+    if (!Btn_Search->isEnabled())
+        return;
     if (Combo_Field->currentText().trimmed().isEmpty()) {
         Messages::box(this, QStringLiteral("请选择一种查询条件进行查询！"), QStringLiteral("提示"), Messages::Icon::Information);
         return;

@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 
 TFrm_S_Cust::TFrm_S_Cust(QWidget *parent)
     : SearchWindow({QStringLiteral("安装信息统计列表"), QStringLiteral("Qry_S_Cust"), QStringLiteral("custom"),
@@ -61,8 +61,8 @@ TFrm_S_Cust::TFrm_S_Cust(QWidget *parent)
 
     setCriteria(criteria);
 
-    connect(Btn_Search, &QPushButton::clicked, this, &TFrm_S_Cust::Btn_SearchClick);
-    connect(Btn_Clear, &QPushButton::clicked, this, &TFrm_S_Cust::Btn_ClearClick);
+    connect(Btn_Search, &QToolButton::clicked, this, &TFrm_S_Cust::Btn_SearchClick);
+    connect(Btn_Clear, &QToolButton::clicked, this, &TFrm_S_Cust::Btn_ClearClick);
     for (QLineEdit *e : {Edit_Company, Edit_Mobile, Edit_tm})
         connect(e, &QLineEdit::returnPressed, this, &TFrm_S_Cust::Btn_SearchClick);
 }
@@ -86,6 +86,8 @@ SearchStatement TFrm_S_Cust::statement() const
         s.addContains(QStringLiteral("company"), Edit_Company->text());
     if (!Edit_Mobile->text().isEmpty())
         s.addContains(QStringLiteral("mobile"), Edit_Mobile->text());
+    // No sales-amount range here: fixed at 0 to 0 and not to be changed, it
+    // made every search return only the customers whose retail is 0.
     if (!Edit_tm->text().isEmpty())
         s.addContains(QStringLiteral("tm"), Edit_tm->text());
     if (Date_gm1->isChecked())

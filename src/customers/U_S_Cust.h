@@ -7,7 +7,6 @@ class CheckedDateEdit;
 class DataGrid;
 class Dataset;
 class QLineEdit;
-class QPushButton;
 
 // The customer search: customers found by name, member number, mobile
 // phone, purchase-date range and birthday range at once, in a configurable

@@ -40,7 +40,7 @@ void DeleteCurrentVisit(QWidget *owner)
         return;
     const TCurrentOperator &op = CurrentOperator();
     if (op.Permit != 0 && q->fieldText(QStringLiteral("F_User")) != op.UserName) {
-        Messages::dialog(QStringLiteral("不是你的回访记录，你没有权限删除！"), Messages::Icon::Information,
+        Messages::dialog(QStringLiteral("不是你的回访记录，你没有权限删除！"), Messages::Icon::Question,
                          Messages::Ok, owner);
         return;
     }

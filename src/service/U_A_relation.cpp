@@ -11,8 +11,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSqlQuery>
+#include <QToolButton>
 
 namespace {
 
@@ -106,8 +106,8 @@ TFrm_A_relation::TFrm_A_relation(QWidget *parent)
 
     setCriteria(criteria, 3);
 
-    connect(Btn_Find, &QPushButton::clicked, this, &TFrm_A_relation::Btn_FindClick);
-    connect(Btn_Clear, &QPushButton::clicked, this, &TFrm_A_relation::Btn_ClearClick);
+    connect(Btn_Find, &QToolButton::clicked, this, &TFrm_A_relation::Btn_FindClick);
+    connect(Btn_Clear, &QToolButton::clicked, this, &TFrm_A_relation::Btn_ClearClick);
 }
 
 TFrm_A_relation::~TFrm_A_relation() = default;

@@ -9,7 +9,7 @@ class DataGrid;
 class Dataset;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 
 // The combined repair search: the repair records of every customer and every
 // operator matching up to twelve conditions, listed, printed or exported.
@@ -41,7 +41,7 @@ public:
     CheckedDateEdit *DateTimePicker1 = nullptr;  // 报修日期 from
     CheckedDateEdit *DateTimePicker2 = nullptr;  // ~ to
     QComboBox *ComboBox1 = nullptr;         // 维修状态
-    QPushButton *Btn_Find = nullptr;        // "查询&F"
+    QToolButton *Btn_Find = nullptr;        // "查询&F"
     DataGrid *Grid = nullptr;
 
 protected:

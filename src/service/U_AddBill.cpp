@@ -167,24 +167,18 @@ void TFrm_AddBill::Btn_OKClick()
         Messages::error(q->lastError(), this);
         return;
     }
-    const bool ok = q->setFieldValue(QStringLiteral("custname"), company)
-                    && q->setFieldValue(QStringLiteral("CustCode"), code)
-                    && q->setFieldValue(QStringLiteral("level"), Combo_level->currentText())
-                    && q->setFieldValue(QStringLiteral("people"), Combo_people->currentText())
-                    && q->setFieldValue(QStringLiteral("Memo1"), Memo2->toPlainText())
-                    && q->setFieldValue(QStringLiteral("Memo2"), Memo3->toPlainText())
-                    && q->setFieldValue(QStringLiteral("Memo"), Memo1->toPlainText())
-                    && q->setFieldValue(QStringLiteral("BillDate"),
-                                        DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")))
-                    && q->setFieldValue(QStringLiteral("F_User"), Edit_czy->text())
-                    && q->post();
-    if (!ok) {
-        // Nothing was written; the form keeps what was typed.
-        const QString error = q->lastError();
-        q->cancel();
-        Messages::error(error, this);
+    if (!postRecord(q, {
+            {"custname", company},
+            {"CustCode", code},
+            {"level", Combo_level->currentText()},
+            {"people", Combo_people->currentText()},
+            {"Memo1", Memo2->toPlainText()},
+            {"Memo2", Memo3->toPlainText()},
+            {"Memo", Memo1->toPlainText()},
+            {"BillDate", DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"))},
+            {"F_User", Edit_czy->text()},
+        }))
         return;
-    }
     if (IsAdd) {
         ClearFields();
         DBNavigator1->updateButtons();

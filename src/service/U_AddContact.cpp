@@ -24,7 +24,7 @@ namespace VisitRules {
 QVariant reminderDateValue(bool ticked, const QDate &date)
 {
     if (!ticked || !date.isValid())
-        return QVariant(QMetaType(QMetaType::QString));
+        return QStringLiteral("");
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -185,26 +185,19 @@ void TFrm_AddContact::LoadFields()
 
 bool TFrm_AddContact::saveInto(Dataset *q, const QString &custCode, const QString &company)
 {
-    const bool ok = q->setFieldValue(QStringLiteral("Name"), Combo_Cust->currentText())
-                    && q->setFieldValue(QStringLiteral("memo1"), Memo1->toPlainText())
-                    && q->setFieldValue(QStringLiteral("memo2"), Memo2->toPlainText())
-                    && q->setFieldValue(QStringLiteral("tel"), Edit_tel->text())
-                    && q->setFieldValue(QStringLiteral("Birthday"), DateTimePicker1->date())
-                    && q->setFieldValue(QStringLiteral("Company"), company)
-                    && q->setFieldValue(QStringLiteral("CustCode"), custCode)
-                    && q->setFieldValue(QStringLiteral("F_User"), Edit_czy->text())
-                    && q->setFieldValue(QStringLiteral("zt"), Combo_zt->currentText())
-                    && q->setFieldValue(QStringLiteral("txDate"),
-                                        VisitRules::reminderDateValue(DateTimePicker2->isChecked(), DateTimePicker2->date()))
-                    && q->setFieldValue(QStringLiteral("tx"), Memo3->toPlainText())
-                    && q->post();
-    if (!ok) {
-        // Nothing was written; the form keeps what was typed.
-        const QString error = q->lastError();
-        q->cancel();
-        Messages::error(error, this);
-    }
-    return ok;
+    return postRecord(q, {
+            {"Name", Combo_Cust->currentText()},
+            {"memo1", Memo1->toPlainText()},
+            {"memo2", Memo2->toPlainText()},
+            {"tel", Edit_tel->text()},
+            {"Birthday", DateTimePicker1->date()},
+            {"Company", company},
+            {"CustCode", custCode},
+            {"F_User", Edit_czy->text()},
+            {"zt", Combo_zt->currentText()},
+            {"txDate", VisitRules::reminderDateValue(DateTimePicker2->isChecked(), DateTimePicker2->date())},
+            {"tx", Memo3->toPlainText()},
+    });
 }
 
 void TFrm_AddContact::Btn_OKClick()

@@ -20,7 +20,7 @@ struct TCurrentOperator;
 namespace VisitRules {
 
 // What txDate receives: the day as "yyyy-MM-dd" while the reminder box is
-// ticked, otherwise NULL (the visit then never falls due).
+// ticked, otherwise empty text (the visit then never falls due).
 QVariant reminderDateValue(bool ticked, const QDate &date);
 // A stored date (a visit date, a reminder date, a complaint date) as a day:
 // "yyyy-MM-dd", with or without a time of day; also the older unpadded

@@ -311,13 +311,14 @@ void TFrm_AddSchedule::Btn_OKClick()
         return;
     }
 
-    // A bar code is kept without surrounding blanks, so the repeat check
-    // compares like with like; blanks alone count as no bar code.
-    const QString barCode = Edit_tm->text().trimmed();
+    // A typed bar code, blanks included, must not repeat a stored one; the
+    // repeat is looked up without the surrounding blanks (blanks alone look
+    // for an empty bar code). The code is stored as typed.
+    const QString barCode = Edit_tm->text();
     if (IsAdd && !barCode.isEmpty()) {
         QSqlQuery q(d->ADOConnection1());
         q.prepare(QStringLiteral("select ScheduleID from T_Schedule where tm=?"));
-        q.addBindValue(barCode);
+        q.addBindValue(barCode.trimmed());
         if (!q.exec()) {
             Messages::error(q.lastError().text(), this);
             return;
@@ -338,7 +339,7 @@ void TFrm_AddSchedule::Btn_OKClick()
         Messages::error(rep->lastError(), this);
         return;
     }
-    const QList<std::pair<const char *, QVariant>> values = {
+    const FieldValues values = {
         {"Company", company},
         {"CustCode", custCode},
         {"code", edit_code->toPlainText()},
@@ -366,14 +367,8 @@ void TFrm_AddSchedule::Btn_OKClick()
         {"tm", barCode},
         {"ks", Edit_ks->text()},
     };
-    for (const auto &[field, value] : values)
-        rep->setFieldValue(QString::fromLatin1(field), value);
-    if (!rep->post()) {
-        const QString error = rep->lastError();
-        rep->cancel();
-        Messages::error(error, this);
+    if (!postRecord(rep, values))
         return;
-    }
     if (IsAdd) {
         ClearFields();
         NextRepairNo();

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
+#include <QToolButton>
 
 SearchStatement VisitSearchStatement(const VisitSearchInput &in, const TCurrentOperator &op)
 {
@@ -67,8 +67,8 @@ TFrm_S_hf::TFrm_S_hf(QWidget *parent)
     setCriteria(criteria);
 
     connect(Grid_hf, &DataGrid::rowDoubleClicked, this, &TFrm_S_hf::openVisit);
-    connect(Btn_Search, &QPushButton::clicked, this, &TFrm_S_hf::Btn_SearchClick);
-    connect(Btn_Clear, &QPushButton::clicked, this, &TFrm_S_hf::Btn_ClearClick);
+    connect(Btn_Search, &QToolButton::clicked, this, &TFrm_S_hf::Btn_SearchClick);
+    connect(Btn_Clear, &QToolButton::clicked, this, &TFrm_S_hf::Btn_ClearClick);
     for (QLineEdit *e : {Edit_name, Edit_lianxiren})
         connect(e, &QLineEdit::returnPressed, this, &TFrm_S_hf::Btn_SearchClick);
 }

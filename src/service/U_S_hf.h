@@ -10,7 +10,6 @@ class Dataset;
 class DictComboBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 struct TCurrentOperator;
 
 // The inputs of the visit search, as typed.

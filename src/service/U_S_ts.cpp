@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
+#include <QToolButton>
 
 SearchStatement ComplaintSearchStatement(const ComplaintSearchInput &in, const TCurrentOperator &op)
 {
@@ -64,8 +64,8 @@ TFrm_S_ts::TFrm_S_ts(QWidget *parent)
     setCriteria(criteria);
 
     connect(Grid_ts, &DataGrid::rowDoubleClicked, this, &TFrm_S_ts::openComplaint);
-    connect(Btn_Search, &QPushButton::clicked, this, &TFrm_S_ts::Btn_SearchClick);
-    connect(Btn_Clear, &QPushButton::clicked, this, &TFrm_S_ts::Btn_ClearClick);
+    connect(Btn_Search, &QToolButton::clicked, this, &TFrm_S_ts::Btn_SearchClick);
+    connect(Btn_Clear, &QToolButton::clicked, this, &TFrm_S_ts::Btn_ClearClick);
     for (QLineEdit *e : {Edit_name, Edit_lianxiren})
         connect(e, &QLineEdit::returnPressed, this, &TFrm_S_ts::Btn_SearchClick);
 }

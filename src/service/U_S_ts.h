@@ -9,7 +9,6 @@ class DataGrid;
 class Dataset;
 class DictComboBox;
 class QLineEdit;
-class QPushButton;
 struct TCurrentOperator;
 
 // The inputs of the complaint search, as typed.

@@ -378,6 +378,17 @@ void DataGrid::setSortMarkers(const QList<SortMarker> &markers)
     emit sortMarkingChanged();
 }
 
+void DataGrid::restoreSortMarkers(const QList<SortMarker> &markers)
+{
+    QList<SortMarker> kept;
+    for (const SortMarker &m : markers)
+        for (const Column &c : m_columns)
+            if (c.field.compare(m.field, Qt::CaseInsensitive) == 0)
+                kept << m;
+    if (!markers.isEmpty())
+        setSortMarkers(kept);
+}
+
 QList<int> DataGrid::selectedRows() const
 {
     if (!m_markOrder.isEmpty())

@@ -55,6 +55,11 @@ public:
 
     QList<SortMarker> sortMarkers() const;
     void setSortMarkers(const QList<SortMarker> &markers);
+    // After the columns were bound afresh (which clears the markers): sets
+    // again those of the markers whose column is still shown. Any markers
+    // given means sortMarkingChanged, even when none is kept, so that the
+    // list's sort follows what the titles show.
+    void restoreSortMarkers(const QList<SortMarker> &markers);
     // Rows marked by the user, in the order they were marked; the current row
     // alone when nothing is marked.
     QList<int> selectedRows() const;

@@ -1,5 +1,6 @@
 #include "RecordEditor.h"
 #include "Dataset.h"
+#include "Messages.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -81,6 +82,20 @@ QHBoxLayout *RecordEditor::makeButtonRow(const QString &okText, const QString &e
     row->addWidget(Btn_OK);
     row->addWidget(Btn_Exit);
     return row;
+}
+
+bool RecordEditor::postRecord(Dataset *q, const FieldValues &values)
+{
+    bool ok = true;
+    for (const auto &[field, value] : values)
+        if (!(ok = q->setFieldValue(QLatin1String(field), value)))
+            break;
+    if (ok && q->post())
+        return true;
+    const QString error = q->lastError();
+    q->cancel();
+    Messages::error(error, this);
+    return false;
 }
 
 void RecordEditor::showEvent(QShowEvent *event)

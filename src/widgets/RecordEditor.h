@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <QList>
 #include <QStringList>
+#include <QVariant>
+#include <utility>
 
 class Dataset;
 class QComboBox;
@@ -49,6 +52,14 @@ protected:
     // lays them out navigator left, buttons right. Called after the fields,
     // so that the tab order stays the reading order.
     QHBoxLayout *makeButtonRow(const QString &okText, const QString &exitText);
+
+    // A record's fields with their values, in the order they are set.
+    using FieldValues = QList<std::pair<const char *, QVariant>>;
+    // Sets the values on the row being appended or edited in q and posts it.
+    // When a value cannot be set or the post fails, nothing is written: the
+    // row is cancelled, the error reported, and the form keeps what was typed.
+    bool postRecord(Dataset *q, const FieldValues &values);
+
     void showEvent(QShowEvent *event) override;
     virtual void FormShow() = 0;
 

@@ -16,17 +16,21 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QPushButton *barButton(QWidget *parent, const QString &caption, QStyle::StandardPixmap icon)
+// A bar button: its picture above its caption, as on the main toolbar.
+QToolButton *barButton(QWidget *parent, const QString &caption, QStyle::StandardPixmap icon)
 {
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    b->setAutoDefault(false);
-    b->setMinimumSize(80, 34);
+    auto *b = new QToolButton(parent);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setMinimumWidth(64);
     return b;
 }
 
@@ -48,9 +52,9 @@ SearchWindow::SearchWindow(const Setup &setup, QWidget *parent)
     Btn_Excel = barButton(this, QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
     Btn_Print = barButton(this, QStringLiteral("打印&P"), QStyle::SP_FileIcon);
     Btn_Exit = barButton(this, QStringLiteral("退出&Q"), QStyle::SP_DialogCloseButton);
-    connect(Btn_Excel, &QPushButton::clicked, this, &SearchWindow::Btn_ExcelClick);
-    connect(Btn_Print, &QPushButton::clicked, this, &SearchWindow::Btn_PrintClick);
-    connect(Btn_Exit, &QPushButton::clicked, this, &SearchWindow::closeWindow);
+    connect(Btn_Excel, &QToolButton::clicked, this, &SearchWindow::Btn_ExcelClick);
+    connect(Btn_Print, &QToolButton::clicked, this, &SearchWindow::Btn_PrintClick);
+    connect(Btn_Exit, &QToolButton::clicked, this, &SearchWindow::closeWindow);
 
     auto *menu = new QMenu(this);
     connect(menu->addAction(QStringLiteral("设置列显示")), &QAction::triggered, this, &SearchWindow::showColumnDialog);
@@ -75,7 +79,7 @@ void SearchWindow::setCriteria(QWidget *criteria, int buttonsPerRow)
     auto *buttons = new QGridLayout;
     buttons->setSpacing(4);
     int i = 0;
-    for (QPushButton *b : {Btn_Search, Btn_Clear, Btn_Excel, Btn_Print, Btn_Exit}) {
+    for (QToolButton *b : {Btn_Search, Btn_Clear, Btn_Excel, Btn_Print, Btn_Exit}) {
         buttons->addWidget(b, i / buttonsPerRow, i % buttonsPerRow);
         ++i;
     }
@@ -178,13 +182,7 @@ void SearchWindow::refreshList()
         return;
     }
     bindColumns();
-    QList<DataGrid::SortMarker> kept;
-    for (const DataGrid::SortMarker &m : markers)
-        for (const DataGrid::Column &c : m_grid->columns())
-            if (c.field.compare(m.field, Qt::CaseInsensitive) == 0)
-                kept << m;
-    if (!kept.isEmpty())
-        m_grid->setSortMarkers(kept);
+    m_grid->restoreSortMarkers(markers);
 }
 
 void SearchWindow::Btn_ExcelClick()

@@ -8,7 +8,7 @@ class DataGrid;
 class Dataset;
 class QGridLayout;
 class QLabel;
-class QPushButton;
+class QToolButton;
 class SearchStatement;
 
 // What every combined-search window shares: a criteria panel with the
@@ -37,7 +37,7 @@ public:
     // Closes the window and the frame's sub-window holding it.
     void closeWindow();
 
-    QPushButton *Btn_Search = nullptr, *Btn_Clear = nullptr, *Btn_Excel = nullptr, *Btn_Print = nullptr,
+    QToolButton *Btn_Search = nullptr, *Btn_Clear = nullptr, *Btn_Excel = nullptr, *Btn_Print = nullptr,
                 *Btn_Exit = nullptr;
 
 protected:

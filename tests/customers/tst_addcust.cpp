@@ -366,6 +366,31 @@ private slots:
         QCOMPARE(recordCodes(home, "Contact"), codes);
     }
 
+    // A customer without a number owns no records: numbering it leaves the
+    // records without a number to the other customers without one.
+    void numberingACustomerWithoutOneTakesNoRecords()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        openCustomers(home);
+        home.exec(QStringLiteral("update Custom set CustCode='' where CustCode='KH0001'"));
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('', '赵六')"));
+        addRecords(home, {QStringLiteral(""), QStringLiteral("KH0002")}, QStringLiteral("赵六"));
+        QVERIFY(home.data()->Qry_Cust->refresh());
+
+        TFrm_AddCust editor;
+        editor.IsAdd = false;
+        editor.show();
+        QCOMPARE(editor.Edit_Company->text(), QStringLiteral("王芳"));
+        editor.Edit_CustCode->setText(QStringLiteral("KH0100"));
+        editor.Btn_OKClick();
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(storedCustomer(home, QStringLiteral("KH0100")).value(QStringLiteral("Company")).toString(),
+                 QStringLiteral("王芳"));
+        for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"})
+            QVERIFY2(recordCodes(home, table) == u",KH0002", table);
+    }
+
     // What the dialog does not show goes back as loaded (texts trimmed, a
     // few kept as stored); a date the customer has none of stays empty.
     void editKeepsWhatItDoesNotShow()

@@ -20,7 +20,7 @@ class TestCustomerBrowser : public QObject
         TestHome home;
         ScriptedMessages messages;
         TFrm_Main main;
-        Fixture(bool seeAll)
+        Fixture(bool seeAll, bool searchRight = true)
         {
             home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User, lianxi1) values ('KH0001', '王芳', '小李', '一路')"));
             home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('KH0002', 'O''Brien 李', '小张')"));
@@ -34,6 +34,7 @@ class TestCustomerBrowser : public QObject
             CurrentOperator().UserName = QStringLiteral("小李");
             CurrentOperator().Rights.fill(true);
             CurrentOperator().Rights[RightPos::SeeAll] = seeAll;
+            CurrentOperator().Rights[RightPos::SearchCust] = searchRight;
             main.resize(1200, 700);
             main.show();
         }
@@ -112,6 +113,22 @@ private slots:
         QCOMPARE(f.codes().contains(QStringLiteral("KH0001")), codes.contains(QStringLiteral("KH0001")));
     }
 
+    // Enter in the search text filters like the button, and only with the
+    // search right that enables it.
+    void enterFiltersOnlyWithTheSearchRight()
+    {
+        for (bool searchRight : {true, false}) {
+            Fixture f(true, searchRight);
+            TFrm_Custom *b = f.browser();
+            QCOMPARE(b->Btn_Search->isEnabled(), searchRight);
+            b->Edit_Text->setText(QStringLiteral("王芳"));
+            QTest::keyClick(b->Edit_Text, Qt::Key_Return);
+            QVERIFY(f.messages.shown.isEmpty());
+            QCOMPARE(f.codes().size(), searchRight ? 1 : 3);
+            QCOMPARE(b->Btn_Search->isEnabled(), searchRight);
+        }
+    }
+
     void aBadMetadataRowIsReportedNotRun()
     {
         Fixture f(true);
@@ -148,6 +165,12 @@ private slots:
         refresh->trigger();
         QCOMPARE(f.codes(), (QStringList{QStringLiteral("KH0009"), QStringLiteral("KH0003"), QStringLiteral("KH0001")}));
         QVERIFY(f.messages.shown.isEmpty());
+        // A sorted list stays sorted, its title still marked.
+        b->Grid_Cust->setSortMarkers({{QStringLiteral("CustCode"), false}});
+        refresh->trigger();
+        QCOMPARE(f.codes(), (QStringList{QStringLiteral("KH0001"), QStringLiteral("KH0003"), QStringLiteral("KH0009")}));
+        QCOMPARE(b->Grid_Cust->sortMarkers().size(), 1);
+        QCOMPARE(b->Grid_Cust->sortMarkers().first().field, QStringLiteral("CustCode"));
         b->Tab_Detail->setCurrentIndex(2);
         f.home.exec(QStringLiteral("alter table T_Bill rename to T_Bill_old"));
         QAction *refreshBills = refreshOf(b->Grid_Bill->parentWidget());

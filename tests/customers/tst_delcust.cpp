@@ -165,6 +165,8 @@ private slots:
         QCOMPARE(f.browser()->markedCustomerRows().size(), 3);
         f.deleteCommand();
         QCOMPARE(f.messages.texts(), (QStringList{kConfirm, QStringLiteral("删除记录失败!")}));
+        QCOMPARE(f.messages.shown.last().kind, Messages::Kind::Dialog);
+        QCOMPARE(f.messages.shown.last().icon, Messages::Icon::Question);
         QCOMPARE(f.remaining(), QStringLiteral("C2:21112"));
         QCOMPARE(f.listed(), QStringList{QStringLiteral("C2")});
     }

@@ -222,6 +222,7 @@ private slots:
         QTest::newRow("edit: charge is text") << false << QStringLiteral("戒指") << QStringLiteral("十元") << QString() << notNumber << QStringLiteral("money");
         QTest::newRow("bar code repeated") << true << QStringLiteral("戒指") << QStringLiteral("1") << QStringLiteral("A100") << repeated << QStringLiteral("tm");
         QTest::newRow("bar code repeated, blanks around") << true << QStringLiteral("戒指") << QStringLiteral("1") << QStringLiteral(" A100 ") << repeated << QStringLiteral("tm");
+        QTest::newRow("bar code of blanks, a repair without one") << true << QStringLiteral("戒指") << QStringLiteral("1") << QStringLiteral("   ") << repeated << QStringLiteral("tm");
     }
     void saveRefused()
     {
@@ -235,6 +236,7 @@ private slots:
         ScriptedMessages messages;
         openCustomer(home);
         home.exec(QStringLiteral("insert into T_Schedule (CustCode, Type, tm, money, F_User) values ('C1', '旧', 'A100', 8, '老张')"));
+        home.exec(QStringLiteral("insert into T_Schedule (CustCode, Type, tm) values ('C2', '旧', '')"));
         QVERIFY(home.data()->Qry_Schedule->refresh());
         const QVariantMap before = storedRepair(home, QStringLiteral("1=1"));
 
@@ -248,7 +250,7 @@ private slots:
 
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.shown.first().title, QStringLiteral("提醒"));
-        QCOMPARE(repairCount(home), 1);
+        QCOMPARE(repairCount(home), 2);
         QCOMPARE(storedRepair(home, QStringLiteral("1=1")), before);
         QVERIFY(!home.data()->Qry_Schedule->isEditing());
         QVERIFY(editor.isVisible());
@@ -258,33 +260,54 @@ private slots:
         QVERIFY(editor.focusWidget() == expected || editor.focusWidget()->parentWidget() == expected);
     }
 
-    // Bar codes are stored without surrounding blanks; blanks alone are no
-    // bar code at all and never clash with the records that have none.
+    // A bar code is stored as typed, blanks included; only a typed one is
+    // checked, by its text without the surrounding blanks.
     void barCodeAccepted_data()
     {
+        QTest::addColumn<QStringList>("others");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("new code") << QStringLiteral("B200") << QStringLiteral("B200");
-        QTest::newRow("blanks around") << QStringLiteral(" B300 ") << QStringLiteral("B300");
-        QTest::newRow("blanks only") << QStringLiteral("   ") << QString();
-        QTest::newRow("empty") << QString() << QString();
+        const QStringList withEmpty{QStringLiteral(""), QStringLiteral("A100")};
+        QTest::newRow("new code") << withEmpty << QStringLiteral("B200");
+        QTest::newRow("blanks around") << withEmpty << QStringLiteral(" B300 ");
+        QTest::newRow("empty: not checked") << withEmpty << QStringLiteral("");
+        QTest::newRow("blanks only, no repair without a code") << QStringList{QStringLiteral("A100")} << QStringLiteral("   ");
     }
     void barCodeAccepted()
     {
+        QFETCH(QStringList, others);
         QFETCH(QString, typed);
-        QFETCH(QString, stored);
         TestHome home;
         ScriptedMessages messages;
         openCustomer(home);
-        home.exec(QStringLiteral("insert into T_Schedule (CustCode, Type, tm) values ('C2', '旧', '')"));
-        home.exec(QStringLiteral("insert into T_Schedule (CustCode, Type, tm) values ('C2', '旧', 'A100')"));
+        for (const QString &code : others)
+            home.exec(QStringLiteral("insert into T_Schedule (CustCode, Type, tm) values ('C2', '旧', ?)"), {code});
         TFrm_AddSchedule editor;
         editor.show();
         editor.Combo_type->setEditText(QStringLiteral("耳环"));
         editor.Edit_tm->setText(typed);
         editor.Btn_OKClick();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(storedRepair(home, QStringLiteral("Type='耳环'")).value(QStringLiteral("tm")).toString(), stored);
+        QCOMPARE(storedRepair(home, QStringLiteral("Type='耳环'")).value(QStringLiteral("tm")).toString(), typed);
+    }
+
+    // A field that cannot be set stops the save: nothing is written, the
+    // failure is reported and the form keeps what was typed.
+    void aFieldThatCannotBeSetWritesNothing()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        home.exec(QStringLiteral("alter table T_Schedule drop column ks"));
+        openCustomer(home);
+        TFrm_AddSchedule editor;
+        editor.show();
+        editor.Combo_type->setEditText(QStringLiteral("戒指"));
+        editor.Btn_OKClick();
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.lastText().contains(QStringLiteral("ks")), qPrintable(messages.lastText()));
+        QCOMPARE(repairCount(home), 0);
+        QCOMPARE(home.data()->Qry_Schedule->recordCount(), 0);
+        QVERIFY(!home.data()->Qry_Schedule->isEditing());
+        QCOMPARE(editor.Combo_type->currentText(), QStringLiteral("戒指"));
     }
 
     // Editing loads the record, makes the editing operator its owner, keeps

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -112,14 +113,14 @@ private slots:
     void addWritesTheVisit_data()
     {
         QTest::addColumn<bool>("remind");
-        QTest::addColumn<QVariant>("txDate");
-        QTest::newRow("reminder ticked") << true << QVariant(QStringLiteral("2024-05-06"));
-        QTest::newRow("reminder not ticked") << false << QVariant();
+        QTest::addColumn<QString>("txDate");
+        QTest::newRow("reminder ticked") << true << QStringLiteral("2024-05-06");
+        QTest::newRow("reminder not ticked") << false << QStringLiteral("");
     }
     void addWritesTheVisit()
     {
         QFETCH(bool, remind);
-        QFETCH(QVariant, txDate);
+        QFETCH(QString, txDate);
         TestHome home;
         ScriptedMessages messages;
         openCustomer(home);
@@ -156,6 +157,8 @@ private slots:
                     {QStringLiteral("memo2"), QStringLiteral("询问佩戴情况")}, {QStringLiteral("memo1"), QStringLiteral("约定清洗")},
                     {QStringLiteral("txDate"), txDate}, {QStringLiteral("tx"), QStringLiteral("提醒清洗'戒指'")},
                     {QStringLiteral("F_User"), QStringLiteral("小王")}});
+        // The reminder date keeps its text form, empty rather than NULL.
+        QVERIFY(!storedVisit(home, QStringLiteral("1=1")).value(QStringLiteral("txDate")).isNull());
         // The browser's visit list shows it at once.
         QCOMPARE(home.data()->Qry_Contact->recordCount(), 1);
     }
@@ -200,9 +203,10 @@ private slots:
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         compareRow(storedVisit(home, QStringLiteral("Name='老李'")),
                    {{QStringLiteral("CustCode"), QStringLiteral("C1")}, {QStringLiteral("Company"), QStringLiteral("王芳")},
-                    {QStringLiteral("zt"), QStringLiteral("已回访")}, {QStringLiteral("txDate"), QVariant()},
+                    {QStringLiteral("zt"), QStringLiteral("已回访")}, {QStringLiteral("txDate"), QStringLiteral("")},
                     {QStringLiteral("tx"), QStringLiteral("再访")}, {QStringLiteral("F_User"), QStringLiteral("老张")},
                     {QStringLiteral("Birthday"), QStringLiteral("2024-03-01")}});
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Contact where txDate=''")).toInt(), 1);
         QCOMPARE(visitCount(home), 2);
     }
 
@@ -343,6 +347,7 @@ private slots:
         main.action(QStringLiteral("DelContact"))->trigger();
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.shown.first().kind, Messages::Kind::Dialog);
+        QCOMPARE(messages.shown.first().icon, Messages::Icon::Question);
         QCOMPARE(visitCount(home), deleted ? 1 : 2);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Contact where Name='小王'")).toInt(), 1);
         QCOMPARE(home.data()->Qry_Contact->recordCount(), deleted ? 1 : 2);
