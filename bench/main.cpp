@@ -157,18 +157,29 @@ int exportCase(int rows)
         options.constant_memory = LXW_TRUE;
         lxw_workbook *book = workbook_new_opt(limitPath.constData(), &options);
         lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format *bold = workbook_add_format(book);
+        format_set_bold(bold);
+        lxw_format *dateFormat = workbook_add_format(book);
+        format_set_num_format(dateFormat, "yyyy-mm-dd");
         for (int c = 0; c < columns.size(); ++c)
-            worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].caption.toUtf8().constData(), nullptr);
+            worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].caption.toUtf8().constData(), bold);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
         for (lxw_row_t r = 1; sqlite3_step(st) == SQLITE_ROW; ++r)
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
                 if (sqlite3_column_type(st, c) == SQLITE_NULL)
                     continue;
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                    worksheet_write_string(sheet, r, lxw_col_t(c), reinterpret_cast<const char *>(sqlite3_column_text(st, c)), nullptr);
-                else
+                if (sqlite3_column_type(st, c) != SQLITE_TEXT) {
                     worksheet_write_number(sheet, r, lxw_col_t(c), sqlite3_column_double(st, c), nullptr);
+                    continue;
+                }
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                lxw_datetime when{};
+                // ISO dates become date cells, as in our export.
+                if (sqlite3_column_bytes(st, c) == 10 && std::sscanf(text, "%4d-%2d-%2d", &when.year, &when.month, &when.day) == 3)
+                    worksheet_write_datetime(sheet, r, lxw_col_t(c), &when, dateFormat);
+                else
+                    worksheet_write_string(sheet, r, lxw_col_t(c), text, nullptr);
             }
         sqlite3_finalize(st);
         workbook_close(book);

@@ -127,6 +127,8 @@ public:
     // too).
     bool setSort(const QString &sortText);
     QString sort() const { return m_sortText; }
+    // True when the order is kept in memory, not by the statement.
+    bool ordersInMemory() const { return m_sortInMemory; }
 
     int pageSize() const { return m_firstPage; }
     void setPageSize(int rows) { m_firstPage = qMax(1, rows); }

@@ -70,13 +70,13 @@ bool writeRows(Dataset *dataset, const QList<DataGrid::Column> &columns, const Q
     const int total = dataset->recordCount();
     source.rowCount = total;
 
-    // Rows with calculated columns or unsaved changes come from the dataset;
-    // all others are read straight from the database, so a large list is
-    // never held in memory.
+    // Rows with calculated columns, unsaved changes or an order kept in memory
+    // come from the dataset; all others are read straight from the
+    // database, so a large list is never held in memory.
     QSqlQuery query(dataset->database());
     QVector<int> queryColumns;
     int row = 0;
-    if (anyCalculated || dataset->hasPendingUpdates() || dataset->isEditing()) {
+    if (anyCalculated || dataset->hasPendingUpdates() || dataset->isEditing() || dataset->ordersInMemory()) {
         dataset->fetchAll();
         source.next = [&](QVariantList &cells) {
             if (row >= dataset->fetchedCount())
