@@ -247,10 +247,42 @@ int customerFilter(int rows)
     return 0;
 }
 
+// Moving to the last customer of the whole list ("末一条", Ctrl+End): every
+// row is read through the dataset and held. The limit steps through the same
+// rows with SQLite alone, keeping nothing.
+int datasetLast(int rows)
+{
+    BenchDatabase db(rows);
+    TFrm_Data data;
+    QString error;
+    if (!db.ok || !data.connectTo(db.path, &error))
+        return 1;
+    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
+    qint64 checksum = 0;
+    const double ours = bestOf(1, [&] {
+        data.OpenSql(data.Qry_Cust, statement);
+        data.Qry_Cust->last();
+        checksum += data.Qry_Cust->currentRow();
+    });
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const double limit = bestOf(1, [&] {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(raw, statement.toUtf8().constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                checksum += sqlite3_column_bytes(st, c);
+        sqlite3_finalize(st);
+    });
+    sqlite3_close(raw);
+    report("dataset-last", rows, ours, limit, checksum ? QString() : QStringLiteral(" (no rows)"));
+    return 0;
+}
+
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
-          << "cases: dataset-open, export, customer-filter" << Qt::endl;
+          << "cases: dataset-open, dataset-last, export, customer-filter" << Qt::endl;
     return 2;
 }
 
@@ -270,6 +302,7 @@ int main(int argc, char *argv[])
         rows = args[at + 1].toInt();
     const std::map<QString, std::function<int(int)>> cases = {
         {QStringLiteral("dataset-open"), datasetOpen},
+        {QStringLiteral("dataset-last"), datasetLast},
         {QStringLiteral("export"), exportCase},
         {QStringLiteral("customer-filter"), customerFilter},
     };
