@@ -1,12 +1,15 @@
 #include "Dataset.h"
 #include "SqlDialect.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int kMaxPage = 50000;
@@ -48,7 +51,145 @@ QString keyText(const QVariant &v)
 {
     return v.toString();
 }
+
+// Packed values: per column a tag byte, then what the tag needs. The values
+// come back exactly as the driver gave them, typed nulls included.
+enum PackTag : quint8 { PackNull, PackInteger, PackReal, PackText, PackBytes, PackOther };
+
+template <typename T>
+void packRaw(QByteArray &out, const T &v)
+{
+    out.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+
+template <typename T>
+T unpackRaw(const char *&at)
+{
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    at += sizeof v;
+    return v;
+}
+
+void packValue(QByteArray &out, const QVariant &v)
+{
+    if (v.isNull()) {
+        out.append(char(PackNull));
+        packRaw(out, qint32(v.metaType().id()));
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        out.append(char(PackInteger));
+        packRaw(out, v.toLongLong());
+        return;
+    case QMetaType::Double:
+        out.append(char(PackReal));
+        packRaw(out, v.toDouble());
+        return;
+    case QMetaType::QString: {
+        const QString text = v.toString();
+        out.append(char(PackText));
+        packRaw(out, quint32(text.size()));
+        out.append(reinterpret_cast<const char *>(text.constData()), qsizetype(text.size() * sizeof(QChar)));
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        out.append(char(PackBytes));
+        packRaw(out, quint32(bytes.size()));
+        out.append(bytes);
+        return;
+    }
+    default: {
+        QByteArray other;
+        QDataStream stream(&other, QIODevice::WriteOnly);
+        stream << v;
+        out.append(char(PackOther));
+        packRaw(out, quint32(other.size()));
+        out.append(other);
+        return;
+    }
+    }
+}
+
+// Moves past one packed value; reads it into *value when given.
+void unpackValue(const char *&at, QVariant *value)
+{
+    const auto tag = PackTag(quint8(*at++));
+    switch (tag) {
+    case PackNull: {
+        const auto type = unpackRaw<qint32>(at);
+        if (value)
+            *value = QVariant(QMetaType(type));
+        return;
+    }
+    case PackInteger: {
+        const auto v = unpackRaw<qint64>(at);
+        if (value)
+            *value = QVariant(qlonglong(v));
+        return;
+    }
+    case PackReal: {
+        const auto v = unpackRaw<double>(at);
+        if (value)
+            *value = QVariant(v);
+        return;
+    }
+    case PackText: {
+        const auto size = unpackRaw<quint32>(at);
+        if (value) {
+            QString text(qsizetype(size), Qt::Uninitialized);
+            std::memcpy(text.data(), at, size * sizeof(QChar));
+            *value = QVariant(text);
+        }
+        at += size * sizeof(QChar);
+        return;
+    }
+    case PackBytes:
+    case PackOther: {
+        const auto size = unpackRaw<quint32>(at);
+        if (value) {
+            const QByteArray bytes(at, qsizetype(size));
+            if (tag == PackBytes) {
+                *value = QVariant(bytes);
+            } else {
+                QDataStream stream(bytes);
+                stream >> *value;
+            }
+        }
+        at += size;
+        return;
+    }
+    }
+}
 } // namespace
+
+QVariant Dataset::cell(const Row &row, int column) const
+{
+    if (!row.values.isEmpty())
+        return row.values.value(column);
+    if (column < 0 || column >= m_storedFieldCount)
+        return {};
+    const char *at = row.packed.constData();
+    for (int c = 0; c < column; ++c)
+        unpackValue(at, nullptr);
+    QVariant v;
+    unpackValue(at, &v);
+    return v;
+}
+
+// The values of a row, stored and calculated columns, ready to be edited.
+QVector<QVariant> Dataset::rowValues(const Row &row) const
+{
+    if (!row.values.isEmpty())
+        return row.values;
+    QVector<QVariant> values(fieldCount());
+    const char *at = row.packed.constData();
+    for (int c = 0; c < m_storedFieldCount; ++c)
+        unpackValue(at, &values[c]);
+    return values;
+}
 
 Dataset::Dataset(const QString &name, QObject *parent) : QObject(parent)
 {
@@ -248,11 +389,11 @@ bool Dataset::fetchPage(int rows)
     while (q.next()) {
         ++read;
         Row r;
-        r.values.resize(fieldCount());
         for (int c = 0; c < stored; ++c)
-            r.values[c] = q.value(c);
+            packValue(r.packed, q.value(c));
+        r.packed.squeeze();
         if (m_keyColumn >= 0) {
-            const QString k = keyText(r.values[m_keyColumn]);
+            const QString k = keyText(q.value(m_keyColumn));
             if (m_heldKeys.contains(k))
                 continue;   // a row this dataset added, met again in a later page
             m_heldKeys.insert(k);
@@ -435,7 +576,8 @@ void Dataset::addCalculatedField(const QString &name, Calculation fn)
         m_fieldIndex.insert(name.toLower(), int(m_fields.size()));
         m_fields << name;
         for (Row &r : m_rows)
-            r.values.resize(fieldCount());
+            if (!r.values.isEmpty())
+                r.values.resize(fieldCount());
     }
 }
 
@@ -447,7 +589,7 @@ QVariant Dataset::value(int row, int column) const
         return m_calcFns[column - m_storedFieldCount](*this, row);
     if (row == m_editRow && isEditing())
         return m_buffer.value(column);
-    return m_rows[row].values.value(column);
+    return cell(m_rows[row], column);
 }
 
 QVariant Dataset::value(int row, const QString &field) const
@@ -518,7 +660,7 @@ void Dataset::resolveTable()
     if (m_keyColumn >= 0 && before != m_keyColumn) {
         m_heldKeys.clear();
         for (const Row &r : m_rows)
-            m_heldKeys.insert(keyText(r.values[m_keyColumn]));
+            m_heldKeys.insert(keyText(cell(r, m_keyColumn)));
     }
 }
 
@@ -554,7 +696,7 @@ bool Dataset::append()
     m_appliedKeys.clear();
     emit rowsInserted();
     m_editRow = at;
-    m_buffer = m_rows[at].values;
+    m_buffer = rowValues(m_rows[at]);
     m_changed = QVector<bool>(fieldCount(), false);
     m_state = State::Insert;
     emit stateChanged();
@@ -570,7 +712,7 @@ bool Dataset::edit()
     if (!isOpen() || m_current < 0)
         return false;
     m_editRow = m_current;
-    m_buffer = m_rows[m_current].values;
+    m_buffer = rowValues(m_rows[m_current]);
     m_changed = QVector<bool>(fieldCount(), false);
     m_state = State::Edit;
     emit stateChanged();
@@ -623,6 +765,7 @@ bool Dataset::post()
     const int row = m_editRow;
     Row updated = m_rows[row];
     updated.values = m_buffer;
+    updated.packed.clear();
     const bool inserting = m_state == State::Insert;
     if (m_cached) {
         if (!inserting && updated.status == Unchanged)
@@ -670,13 +813,13 @@ bool Dataset::deleteCurrent()
     Row &r = m_rows[row];
     if (m_cached) {
         if (r.status != Inserted && m_keyColumn >= 0)
-            m_deletedKeys << r.values[m_keyColumn];
+            m_deletedKeys << cell(r, m_keyColumn);
     } else {
         if (m_table.isEmpty() || m_keyColumn < 0) {
             setError(QStringLiteral("这个数据集不能修改"));
             return false;
         }
-        if (!writeDelete(r.values[m_keyColumn]))
+        if (!writeDelete(cell(r, m_keyColumn)))
             return false;
         if (r.status != Inserted)
             --m_dbOffset;   // later pages start one row earlier

@@ -146,10 +146,16 @@ signals:
 
 private:
     enum RowStatus : quint8 { Unchanged, Inserted, Modified };
+    // A row read from the database is held packed, a small fraction of the
+    // memory of its values one by one, so long lists fit in memory; a row
+    // the dataset writes holds its values (stored and calculated columns).
     struct Row {
+        QByteArray packed;
         QVector<QVariant> values;
         RowStatus status = Unchanged;
     };
+    QVariant cell(const Row &row, int column) const;
+    QVector<QVariant> rowValues(const Row &row) const;
 
     bool execOpen();
     bool readFields(const QSqlRecord &record);

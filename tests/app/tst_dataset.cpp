@@ -3,6 +3,8 @@
 #include "Transaction.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 class TestDataset : public QObject
@@ -159,6 +161,24 @@ private slots:
             codes.insert(cust->value(r, QStringLiteral("CustCode")).toString());
         QCOMPARE(codes.size(), 1000);
         QVERIFY(codes.contains(QStringLiteral("NEW")) && !codes.contains(QStringLiteral("A990")));
+    }
+
+    void valuesComeBackAsTheDatabaseGaveThem()
+    {
+        TestHome home;
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, retail, memo1) values ('A1', '王芳 O''Neil', 12.5, NULL)"));
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, retail, memo1) values ('', '', 0, '')"));
+        const QString sql = QStringLiteral("select *, x'00ff41' as raw, -9007199254740993 as big, 2.5e-7 as tiny from Custom order by custid");
+        Dataset *cust = home.data()->Qry_Cust;
+        QVERIFY(cust->open(sql));
+        QSqlQuery q(home.data()->ADOConnection1());
+        QVERIFY(q.exec(sql));
+        for (int row = 0; q.next(); ++row)
+            for (int c = 0; c < q.record().count(); ++c) {
+                const QVariant want = q.value(c), got = cust->value(row, c);
+                QVERIFY2(got == want && got.metaType() == want.metaType() && got.isNull() == want.isNull(),
+                         qPrintable(QStringLiteral("row %1, %2").arg(row).arg(q.record().fieldName(c))));
+            }
     }
 
     void reopeningOnAnotherStatementKeepsEveryRow()
