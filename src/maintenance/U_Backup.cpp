@@ -119,8 +119,11 @@ void TFrm_Backup::setDirectory(const QString &path)
     if (!QFileInfo(dir).isDir())
         return;
     m_dir = dir;
-    Label_Dir->setText(QDir::toNativeSeparators(m_dir));
-    Label_Dir->setToolTip(Label_Dir->text());
+    // A long path loses its middle, so the drive and the current folder both
+    // stay in sight; the tooltip holds it whole.
+    const QString shown = QDir::toNativeSeparators(m_dir);
+    Label_Dir->setText(Label_Dir->fontMetrics().elidedText(shown, Qt::ElideMiddle, Label_Dir->maximumWidth()));
+    Label_Dir->setToolTip(shown);
     fillDirectoryList();
     refreshFiles();
 }

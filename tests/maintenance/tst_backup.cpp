@@ -176,6 +176,15 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(copy));
         QCOMPARE(valueIn(copy, QStringLiteral("select count(*) from Dict_people where name = 'only in shop.db'")).toInt(), 1);
         QVERIFY(selectFile(dlg, QFileInfo(copy).fileName()));
+        if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
+            // A folder some levels down, as a shop's backup folder often is.
+            const QString deep = target.filePath(QStringLiteral("门店资料备份/二〇二四年度/十二月份/月末"));
+            QVERIFY(QDir().mkpath(deep));
+            dlg.setDirectory(deep);
+            dlg.Btn_BackupClick();
+            dlg.show();
+            dlg.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/backup.png"));
+        }
     }
 
     // A second backup of the day replaces the first; a copy that fails

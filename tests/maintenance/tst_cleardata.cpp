@@ -373,6 +373,16 @@ private slots:
         QCOMPARE(filesIn(folder, QStringLiteral("server_before_clear_*")), QStringList());
         QCOMPARE(filesIn(folder, QStringLiteral("*.part")), QStringList());
     }
+
+    void grab()
+    {
+        if (qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            QSKIP("set AFTERSALES_GRAB_DIR to look at the dialog");
+        TestHome home;
+        TFrm_ClearData dlg;
+        dlg.show();
+        dlg.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/clear-data.png"));
+    }
 };
 
 QTEST_MAIN(TestClearData)

@@ -117,6 +117,20 @@ private slots:
         next.show();
         QVERIFY(next.windowTitle().startsWith(QStringLiteral("金福售后 V1.0")));
     }
+
+    void grab()
+    {
+        if (qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            QSKIP("set AFTERSALES_GRAB_DIR to look at the dialogs");
+        TestHome home;
+        const QString dir = qEnvironmentVariable("AFTERSALES_GRAB_DIR");
+        TFrm_Softinfo company;
+        company.show();
+        company.grab().save(dir + QStringLiteral("/company.png"));
+        Tfrm_optionsetup options;
+        options.show();
+        options.grab().save(dir + QStringLiteral("/options.png"));
+    }
 };
 
 QTEST_MAIN(TestSettings)

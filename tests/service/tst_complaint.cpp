@@ -256,6 +256,10 @@ private slots:
         QCOMPARE(ids(w.Qry_ts), QStringLiteral("1,2,3,4"));
         QVERIFY(w.Grid_ts->columnCount() > 0);
         QVERIFY(messages.shown.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
+            w.resize(1100, 560);
+            w.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/complaint-search.png"));
+        }
     }
 
     void search_data()

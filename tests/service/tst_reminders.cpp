@@ -282,6 +282,10 @@ private slots:
         w.Today = [] { return QDate(2024, 5, 6); };
         w.show();
         w.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/birthday-reminder.png"));
+        TFrm_Awoke visits;
+        visits.Today = w.Today;
+        visits.show();
+        visits.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/visit-reminder.png"));
     }
 };
 

@@ -410,6 +410,10 @@ private slots:
         QCOMPARE(w.Qry_hf->value(0, QStringLiteral("lianxi")).toString(), QStringLiteral("一号柜"));
         QVERIFY(w.Grid_hf->columnCount() > 0);
         QVERIFY(messages.shown.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
+            w.resize(1100, 560);
+            w.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/visit-search.png"));
+        }
     }
 
     // The statement for combinations of inputs, for an operator with and

@@ -222,6 +222,21 @@ private slots:
         QCOMPARE(ds->fetchedCount(), 122);   // every row, not only those on screen
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("grid.pdf"))).size() > 2000);
     }
+
+    void grab()
+    {
+        if (qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            QSKIP("set AFTERSALES_GRAB_DIR to look at the dialogs");
+        TestHome home;
+        const QString dir = qEnvironmentVariable("AFTERSALES_GRAB_DIR");
+        TFrm_Field browser(QStringLiteral("Custom"));
+        browser.show();
+        browser.grab().save(dir + QStringLiteral("/columns-field.png"));
+        TFrm_FieldShow search(QStringLiteral("Contact1"));
+        search.show();
+        search.List_Left->setCurrentRow(0);
+        search.grab().save(dir + QStringLiteral("/columns-fieldshow.png"));
+    }
 };
 
 QTEST_MAIN(TestGridColumns)
