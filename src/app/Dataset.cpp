@@ -315,7 +315,10 @@ bool Dataset::execOpen()
         m_state = State::Browse;
         resolveTable();
         if (m_sortInMemory) {
+            // Inside the reset: the views learn of the rows at its end.
+            m_resetting = true;
             fetchAll();
+            m_resetting = false;
             orderRows();
         }
     } else {
@@ -404,11 +407,12 @@ bool Dataset::fetchPage(int rows)
     if (read < rows)
         m_allFetched = true;
     if (!page.empty()) {
-        if (!firstPage)
+        const bool announce = !firstPage && !m_resetting;
+        if (announce)
             emit aboutToInsertRows(before, before + int(page.size()) - 1);
         for (Row &r : page)
             m_rows.push_back(std::move(r));
-        if (!firstPage)
+        if (announce)
             emit rowsInserted();
     }
     return true;
@@ -423,7 +427,7 @@ int Dataset::fetchMore()
     m_nextPage = std::min(kMaxPage, m_nextPage * 2);
     if (!fetchPage(page))
         m_allFetched = true;
-    if (m_current < 0 && !m_rows.empty())
+    if (m_current < 0 && !m_rows.empty() && !m_resetting)
         setCurrent(0);
     return fetchedCount() - before;
 }

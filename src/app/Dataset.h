@@ -186,6 +186,7 @@ private:
     };
     QVector<SortKey> m_sortKeys;
     bool m_sortInMemory = false;   // cached changes or calculated fields: ordered here
+    bool m_resetting = false;      // rows read inside a reset are not announced one page at a time
     QString m_error;
 
     QPointer<Dataset> m_master;

@@ -1,4 +1,5 @@
 #include "Dataset.h"
+#include "DatasetModel.h"
 #include "TestSupport.h"
 #include "Transaction.h"
 
@@ -227,10 +228,20 @@ private slots:
         cust.addCalculatedField(QStringLiteral("back"), [](const Dataset &ds, int row) {
             return -ds.value(row, QStringLiteral("custid")).toInt();
         });
+        cust.setPageSize(1);
+        DatasetModel model(&cust);
         QVERIFY(cust.open(QStringLiteral("select * from Custom order by custid")));
         QVERIFY2(cust.setSort(QStringLiteral("  back")), qPrintable(cust.lastError()));
         QCOMPARE(cust.value(0, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
-        QVERIFY(cust.refresh());   // the order holds after a reopen
+        // The order holds after a reopen; the rows read page by page to
+        // order them are announced once, by the reset.
+        QStringList events;
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [&] { events << QStringLiteral("reset"); });
+        connect(&model, &QAbstractItemModel::modelReset, this, [&] { events << QStringLiteral("done"); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [&] { events << QStringLiteral("insert"); });
+        QVERIFY(cust.refresh());
+        QCOMPARE(events, (QStringList{QStringLiteral("reset"), QStringLiteral("done")}));
+        QCOMPARE(model.rowCount(), 3);
         QCOMPARE(cust.value(0, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
     }
 
