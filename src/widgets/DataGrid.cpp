@@ -13,7 +13,9 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QVBoxLayout>
+#include <cmath>
 
 // ---------------------------------------------------------------- title with sort markers
 
@@ -451,6 +453,23 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- printing
 
+QVector<double> FitPrintColumns(const QVector<double> &shares, const QVector<double> &needed, double pageWidth)
+{
+    QVector<double> widths(shares.size());
+    double total = 0, slack = 0, neededTotal = 0;
+    for (int i = 0; i < shares.size(); ++i) {
+        widths[i] = qMax(shares[i], needed[i]);
+        total += widths[i];
+        slack += widths[i] - needed[i];
+        neededTotal += needed[i];
+    }
+    const double over = total - pageWidth;
+    for (int i = 0; i < widths.size() && over > 0; ++i)
+        widths[i] = over <= slack ? widths[i] - (widths[i] - needed[i]) * over / slack
+                                  : needed[i] * pageWidth / neededTotal;
+    return widths;
+}
+
 void DataGrid::render(QPagedPaintDevice *device, const QString &title)
 {
     if (!m_ds)
@@ -471,33 +490,58 @@ void DataGrid::render(QPagedPaintDevice *device, const QString &title)
     titleFont.setPointSizeF(14);
     titleFont.setBold(true);
 
-    // Fitted to the page width: every column keeps its share of the grid's width.
+    const int pad = qMax(2, device->logicalDpiX() / 40);   // about 0.6 mm
+
+    // Fitted to the page width: every column keeps its share of the grid's
+    // width, widened where that is narrower than its longest text on one line
+    // (up to a quarter of the page).
     int gridWidth = 0;
     for (const Column &c : cols)
         gridWidth += qMax(10, c.width);
+    p.setFont(body);
+    const QFontMetrics metrics = p.fontMetrics();
+    QVector<double> widths(cols.size());
+    for (int i = 0; i < cols.size(); ++i)
+        widths[i] = double(qMax(10, cols[i].width)) * area.width() / gridWidth;
+    QVector<int> longest(cols.size(), 0);
+    for (int r = 0; r < m_ds->fetchedCount(); ++r)
+        for (int i = 0; i < cols.size(); ++i)
+            longest[i] = qMax(longest[i], metrics.horizontalAdvance(DatasetModel::displayText(m_ds->value(r, cols[i].field))));
+    QVector<double> needed(cols.size());
+    for (int i = 0; i < cols.size(); ++i)
+        needed[i] = qMin(double(longest[i] + 2 * pad + 1), area.width() / 4.0);
+    widths = FitPrintColumns(widths, needed, area.width());
     QVector<int> x(cols.size() + 1);
     x[0] = area.left();
-    for (int i = 0; i < cols.size(); ++i)
-        x[i + 1] = x[i] + int(double(qMax(10, cols[i].width)) * area.width() / gridWidth);
+    double at = area.left();
+    for (int i = 0; i < cols.size(); ++i) {
+        at += widths[i];
+        x[i + 1] = int(at);
+    }
     x[cols.size()] = area.right();
 
-    const int pad = 4;
+    // Text wraps between words, and inside a word (a date, a phone number)
+    // that is wider than its column, so every cell shows all of its text.
+    auto wrapping = [](int align) {
+        QTextOption option(Qt::Alignment(align) | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return option;
+    };
     auto rowHeight = [&](const QStringList &texts, const QFont &font) {
         p.setFont(font);
-        int h = p.fontMetrics().height();
+        qreal h = p.fontMetrics().height();
         for (int i = 0; i < texts.size(); ++i) {
-            const QRect r = p.boundingRect(QRect(0, 0, x[i + 1] - x[i] - 2 * pad, 100000), Qt::TextWordWrap, texts[i]);
+            const QRectF r = p.boundingRect(QRectF(0, 0, x[i + 1] - x[i] - 2 * pad, 100000), texts[i], wrapping(Qt::AlignLeft));
             h = qMax(h, r.height());
         }
-        return h + 2 * pad;
+        return int(std::ceil(h)) + 2 * pad;
     };
     auto drawRow = [&](int top, int h, const QStringList &texts, const QFont &font, const QVector<int> &align) {
         p.setFont(font);
         for (int i = 0; i < texts.size(); ++i) {
             const QRect cell(x[i], top, x[i + 1] - x[i], h);
             p.drawRect(cell);
-            p.drawText(cell.adjusted(pad, pad, -pad, -pad), align.value(i, Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextWordWrap,
-                       texts[i]);
+            p.drawText(QRectF(cell.adjusted(pad, pad, -pad, -pad)), texts[i], wrapping(align.value(i, Qt::AlignLeft)));
         }
     };
 

@@ -100,3 +100,9 @@ private:
     QString m_typed;              // the text the incremental search seeks
     QElapsedTimer m_typedTimer;   // since the last character of it
 };
+
+// The printed widths of a grid's columns on a page pageWidth wide: each
+// column's share, or what its text needs on one line when that is more;
+// when they are too wide together, the room beyond what the text needs is
+// given up first, and only then does every column shrink.
+QVector<double> FitPrintColumns(const QVector<double> &shares, const QVector<double> &needed, double pageWidth);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -224,6 +225,10 @@ private slots:
         main.show();
         home.data()->Qry_Cust->locate(QStringLiteral("CustCode"), QStringLiteral("KH0003"));
         main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/home.png"));
+        // The printed list, as the print preview shows it.
+        QPdfWriter pdf(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/customer-list.pdf"));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        main.findChildWindow<TFrm_Custom>()->Grid_Cust->render(&pdf, QStringLiteral("用户信息"));
     }
 };
 

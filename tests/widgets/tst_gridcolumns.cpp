@@ -41,6 +41,31 @@ class TestGridColumns : public QObject
     }
 
 private slots:
+    void printedColumnsFitThePage_data()
+    {
+        using Widths = QList<double>;
+        QTest::addColumn<Widths>("shares");
+        QTest::addColumn<Widths>("needed");
+        QTest::addColumn<Widths>("fitted");
+        QTest::newRow("every text fits its share") << Widths{50, 30, 20} << Widths{10, 10, 10} << Widths{50, 30, 20};
+        QTest::newRow("a date takes room from a wide column")
+            << Widths{60, 20, 20} << Widths{10, 40, 10} << Widths{130.0 / 3, 40, 50.0 / 3};
+        QTest::newRow("each column gives up its slack in proportion")
+            << Widths{40, 40, 20} << Widths{20, 20, 30} << Widths{35, 35, 30};
+        QTest::newRow("texts too wide for the page shrink alike")
+            << Widths{50, 50} << Widths{150, 50} << Widths{75, 25};
+    }
+    void printedColumnsFitThePage()
+    {
+        QFETCH(QList<double>, shares);
+        QFETCH(QList<double>, needed);
+        QFETCH(QList<double>, fitted);
+        const QList<double> widths = FitPrintColumns(shares, needed, 100);
+        QCOMPARE(widths.size(), fitted.size());
+        for (int i = 0; i < widths.size(); ++i)
+            QVERIFY2(qAbs(widths[i] - fitted[i]) < 1e-9, qPrintable(QStringLiteral("column %1: %2").arg(i).arg(widths[i])));
+    }
+
     void bindingFollowsTheKeyWhateverItsCase()
     {
         TestHome home;
