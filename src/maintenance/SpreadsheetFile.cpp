@@ -58,25 +58,6 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A float is taken at its shortest decimal (28.35f is 28.35, not
 // 28.350000381...), as whoever typed it meant.
 double numberValue(const QVariant &value)
@@ -299,7 +280,7 @@ private:
     {
         if (!value.isValid() || value.isNull())
             return true;
-        if (isNumber(value)) {
+        if (isNumberValue(value)) {
             const double v = numberValue(value);
             if (!std::isfinite(v))
                 return true;
@@ -429,7 +410,7 @@ QByteArray csvField(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    if (isNumber(value))
+    if (isNumberValue(value))
         return csvNumber(value);
     switch (value.typeId()) {
     case QMetaType::QDate:

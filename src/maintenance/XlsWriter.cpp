@@ -549,13 +549,9 @@ XlsWriter::Cell XlsWriter::textCell(const QString &text)
     return {Text, intern(leftUnits(text, MaxTextLength))};
 }
 
-XlsWriter::Cell XlsWriter::makeCell(const QVariant &value)
+bool isNumberValue(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return textCell(value.toString());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -565,12 +561,26 @@ XlsWriter::Cell XlsWriter::makeCell(const QVariant &value)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Double:
-    case QMetaType::Float: {
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+XlsWriter::Cell XlsWriter::makeCell(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (isNumberValue(value)) {
         const double v = value.toDouble();
         if (!std::isfinite(v))
             return {};
         return {Number, std::bit_cast<quint64>(v)};
     }
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return textCell(value.toString());
     case QMetaType::QDate: {
         const QDate date = value.toDate();
         if (const auto day = serialDay(date))

@@ -65,3 +65,6 @@ private:
     QStringList m_strings;                  // shared string table, by index
     QHash<QString, quint32> m_stringIndex;  // text -> index in m_strings
 };
+
+// True for the numeric types a spreadsheet keeps as numbers.
+bool isNumberValue(const QVariant &value);
