@@ -1007,14 +1007,15 @@ bool Dataset::setSort(const QString &sortText)
                           && (m_cached || std::any_of(keys.begin(), keys.end(), [this](const SortKey &k) {
                                  return isCalculated(k.column);
                              }));
-    const bool wasInMemory = m_sortInMemory;
     m_sortKeys = keys;
     m_sortInMemory = inMemory;
     m_sortText = terms.isEmpty() ? QString() : sortText;
     m_sort = (terms.isEmpty() || inMemory) ? QString() : QStringLiteral("  ") + terms.join(QStringLiteral(" , "));
     if (!isOpen())
         return true;
-    if (inMemory || (m_cached && wasInMemory)) {
+    // A cached dataset is never read again for its order, not even to drop
+    // one: that would lose its changes.
+    if (inMemory || m_cached) {
         if (isEditing() && !post())
             return false;
         fetchAll();
