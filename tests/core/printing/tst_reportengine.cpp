@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "TestHome.h"
 #include "core/db/Dataset.h"
 #include "core/printing/PrintJobs.h"
 #include "core/printing/ReportRenderer.h"
