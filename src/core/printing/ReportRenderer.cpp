@@ -312,9 +312,15 @@ void Renderer::paintPage(QPainter &painter, int page, double pixelsPerMm) const
 {
     if (page < 0 || page >= m_pages.size())
         return;
+    for (const PlacedItem &item : m_pages[page].items)
+        paintItem(painter, item, pixelsPerMm);
+}
+
+void paintItem(QPainter &painter, const PlacedItem &item, double pixelsPerMm)
+{
     const double s = pixelsPerMm;
     auto px = [s](const QRectF &mm) { return QRectF(mm.x() * s, mm.y() * s, mm.width() * s, mm.height() * s); };
-    for (const PlacedItem &item : m_pages[page].items) {
+    {
         const ReportObject &o = item.object;
         const QRectF r = px(item.rect);
         QPen pen(Qt::black);

@@ -68,6 +68,8 @@ private:
     bool m_prepared = false;
 };
 
+// Paints one object where it lands, in device pixels at pixelsPerMm.
+void paintItem(QPainter &painter, const PlacedItem &item, double pixelsPerMm);
 // The page layout a report's page asks for, with no margins (the report
 // keeps its own).
 QPageLayout pageLayoutOf(const ReportLayout &layout);

@@ -9,6 +9,7 @@
 #include "core/db/U_Data.h"
 #include "ui/customers/U_Field.h"
 #include "ui/maintenance/U_ClearData.h"
+#include "ui/printing/PrintCommands.h"
 #include "ui/reference/ReferenceCommands.h"
 #include "ui/service/ServiceCommands.h"
 #include "ui/shell/U_Main.h"
@@ -49,4 +50,5 @@ void RegisterCommands(TFrm_Main *main)
     RegisterServiceCommands(main);
     RegisterCustomerDeleteCommand(main);
     RegisterCustomerCommands(main);
+    RegisterPrintCommands(main);
 }
