@@ -20,22 +20,21 @@ int capital(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "用法: aftersales-cli capital AMOUNT [--bill]（AMOUNT 如 1234.56）" << Qt::endl;
         return 2;
     }
-    // Read as text, so no digit is lost to floating point: whole 1/10000
-    // units, the fifth decimal rounding half away from zero.
+    // Read as text and rounded to 分 there, half away from zero, so no digit
+    // is lost to floating point and nothing is rounded twice.
     QString text = amounts[0];
     const bool negative = text.startsWith(u'-');
     if (negative)
         text.remove(0, 1);
     const int point = int(text.indexOf(u'.'));
     const QString whole = point < 0 ? text : text.left(point);
-    QString frac = point < 0 ? QString() : text.mid(point + 1);
+    const QString frac = point < 0 ? QString() : text.mid(point + 1);
     if (whole.size() > 14) {
         err << "金额 " << amounts[0] << " 超出大写金额的范围：大写金额只能写到仟亿位（须小于1000000000000元）" << Qt::endl;
         return 1;
     }
-    const bool roundUp = frac.size() > 4 && frac[4] >= u'5';
-    frac = frac.left(4).leftJustified(4, u'0');
-    std::int64_t units = whole.toLongLong() * 10000 + frac.toLongLong() + (roundUp ? 1 : 0);
+    const bool roundUp = frac.size() > 2 && frac[2] >= u'5';
+    std::int64_t units = (whole.toLongLong() * 100 + frac.left(2).leftJustified(2, u'0').toLongLong() + (roundUp ? 1 : 0)) * 100;
     if (negative)
         units = -units;
     QString error;
