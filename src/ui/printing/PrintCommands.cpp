@@ -4,7 +4,7 @@
 #include "core/printing/PrintJobs.h"
 #include "ui/printing/U_Designer.h"
 #include "ui/printing/U_Preview.h"
-#include "ui/shell/U_Main.h"
+#include "ui/widgets/Shell.h"
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>
@@ -71,24 +71,68 @@ void DesignReport(ReportId id, QWidget *owner)
     designer.exec();
 }
 
-void RegisterPrintCommands(TFrm_Main *main)
+namespace PrintCommands {
+
+namespace {
+// The window a command's preview or designer belongs to: the modal window
+// whose button ran it (the bill editor), else the main window.
+QWidget *owner()
 {
-    auto owner = [main]() -> QWidget * {
-        QWidget *active = QApplication::activeWindow();
-        return active ? active : main;
-    };
-    const std::pair<const char *, ReportId> prints[] = {
-        {"P_CustBasic", ReportId::CustomerList}, {"P_Label", ReportId::Labels},
-        {"printaz", ReportId::InstallSheet},     {"printwx", ReportId::RepairSheet}};
-    for (const auto &[name, id] : prints)
-        main->setCommandHandler(QString::fromLatin1(name), [owner, id] { PreviewReport(id, customerPrintJob(id), owner()); });
-    main->setCommandHandler(QStringLiteral("PrintBill"), [owner] {
-        if (auto job = salesBillPrintJob(owner()))
-            PreviewReport(ReportId::SalesBill, std::move(*job), owner());
-    });
-    const std::pair<const char *, ReportId> designs[] = {
-        {"D_CustBasic", ReportId::CustomerList}, {"D_Label", ReportId::Labels},
-        {"D_AN", ReportId::InstallSheet},        {"D_WX", ReportId::RepairSheet}};
-    for (const auto &[name, id] : designs)
-        main->setCommandHandler(QString::fromLatin1(name), [owner, id] { DesignReport(id, owner()); });
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return Shell::instance() ? Shell::instance()->widget() : nullptr;
 }
+
+void printCustomers(ReportId id)
+{
+    PreviewReport(id, customerPrintJob(id), owner());
+}
+} // namespace
+
+void printCustomerList(const QVariant &)
+{
+    printCustomers(ReportId::CustomerList);
+}
+
+void printLabels(const QVariant &)
+{
+    printCustomers(ReportId::Labels);
+}
+
+void printInstallSheet(const QVariant &)
+{
+    printCustomers(ReportId::InstallSheet);
+}
+
+void printRepairSheet(const QVariant &)
+{
+    printCustomers(ReportId::RepairSheet);
+}
+
+void printSalesBill(const QVariant &)
+{
+    if (auto job = salesBillPrintJob(owner()))
+        PreviewReport(ReportId::SalesBill, std::move(*job), owner());
+}
+
+void designCustomerList(const QVariant &)
+{
+    DesignReport(ReportId::CustomerList, owner());
+}
+
+void designLabels(const QVariant &)
+{
+    DesignReport(ReportId::Labels, owner());
+}
+
+void designInstallSheet(const QVariant &)
+{
+    DesignReport(ReportId::InstallSheet, owner());
+}
+
+void designRepairSheet(const QVariant &)
+{
+    DesignReport(ReportId::RepairSheet, owner());
+}
+
+} // namespace PrintCommands

@@ -5,13 +5,24 @@
 
 #include <optional>
 
-class QWidget;
-class TFrm_Main;
+#include <QVariant>
 
-// The main window's print and design commands: P_CustBasic, P_Label,
-// printaz, printwx and PrintBill preview their reports; D_CustBasic,
-// D_Label, D_AN and D_WX open the designer on theirs.
-void RegisterPrintCommands(TFrm_Main *main);
+class QWidget;
+
+// The print and design commands of the command table: the print commands
+// prepare their report anew and preview it; the design commands open the
+// designer on the report's layout in force.
+namespace PrintCommands {
+void printCustomerList(const QVariant &);   // P_CustBasic
+void printLabels(const QVariant &);         // P_Label
+void printInstallSheet(const QVariant &);   // printaz
+void printRepairSheet(const QVariant &);    // printwx
+void printSalesBill(const QVariant &);      // PrintBill: the current row of the shared bill list
+void designCustomerList(const QVariant &);  // D_CustBasic
+void designLabels(const QVariant &);        // D_Label
+void designInstallSheet(const QVariant &);  // D_AN
+void designRepairSheet(const QVariant &);   // D_WX
+} // namespace PrintCommands
 
 // A report ready to preview: the layout in force and the data it prints.
 struct PrintJob {
