@@ -4,6 +4,7 @@
 #include "cli/CliExport.h"
 #include "cli/CliMaintenance.h"
 #include "cli/CliPinyin.h"
+#include "cli/CliPrint.h"
 #include "cli/CliReminders.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/U_Data.h"
@@ -68,6 +69,14 @@ const std::vector<Command> &commands()
          [](Context &c) {
              const auto data = c.openDatabase();
              return data ? CliReminders::run(*data, c.args, c.out, c.err) : 1;
+         }},
+        {"capital", "capital AMOUNT [--bill]", "显示金额的大写（每一位都写出）；--bill 为销售单上的写法（如 贰佰元整）",
+         [](Context &c) { return CliPrint::capital(c.args, c.out, c.err); }},
+        {"print", "print REPORT --out FILE.pdf", "把报表（frx_user、frx_label、frx_wx、frx_AN、frx_bill、frx_envelop）生成 PDF 文件；"
+                                                 "--customer CODE 只印该客户，frx_Bills 需 --bill 单号",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliPrint::print(*data, c.args, c.out, c.err) : 1;
          }},
     };
     return list;

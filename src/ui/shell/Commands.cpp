@@ -2,6 +2,7 @@
 #include "core/base/Session.h"
 #include "ui/customers/CustomerCommands.h"
 #include "ui/maintenance/MaintenanceCommands.h"
+#include "ui/printing/PrintCommands.h"
 #include "ui/reference/ReferenceCommands.h"
 #include "ui/service/ServiceCommands.h"
 #include "ui/shell/ShellCommands.h"
@@ -27,6 +28,7 @@ const QList<CommandInfo> &CommandTable()
     namespace Maint = MaintenanceCommands;
     namespace Ref = ReferenceCommands;
     namespace Sh = ShellCommands;
+    namespace Print = PrintCommands;
     static const QList<CommandInfo> table = {
         {C::M_UserList, "M_UserList", "用户权限管理", {}, RightPos::UserList, nullptr},
         {C::M_ChangePass, "M_ChangePass", "修改我的登录密码", {}, kNotGated, Sh::changePassword},
@@ -35,10 +37,10 @@ const QList<CommandInfo> &CommandTable()
         {C::M_Relogin, "M_Relogin", "重新登录", {}, kNotGated, Sh::relogin},
         {C::M_Import, "M_Import", "从Excel导入用户数据", {}, RightPos::Import, nullptr},
         {C::M_Backup, "M_Backup", "数据库备份、恢复", {}, RightPos::Backup, Maint::backup},
-        {C::D_CustBasic, "D_CustBasic", "用户基础资料打印设置", {}, kNotGated, nullptr},
-        {C::D_Label, "D_Label", "用户信封标签打印设置", {}, kNotGated, nullptr},
-        {C::D_AN, "D_AN", "安装单打印设置", {}, kNotGated, nullptr},
-        {C::D_WX, "D_WX", "维修单打印设置", {}, kNotGated, nullptr},
+        {C::D_CustBasic, "D_CustBasic", "用户基础资料打印设置", {}, kNotGated, Print::designCustomerList},
+        {C::D_Label, "D_Label", "用户信封标签打印设置", {}, kNotGated, Print::designLabels},
+        {C::D_AN, "D_AN", "安装单打印设置", {}, kNotGated, Print::designInstallSheet},
+        {C::D_WX, "D_WX", "维修单打印设置", {}, kNotGated, Print::designRepairSheet},
         {C::M_Exit, "M_Exit", "退出程序", ctrl(Qt::Key_Q), kNotGated, Sh::exit},
 
         {C::AddCust, "AddCust", "添加&A", ctrl(Qt::Key_A), RightPos::AddCust, Cust::add},
@@ -80,10 +82,10 @@ const QList<CommandInfo> &CommandTable()
         {C::A_weixiu, "A_weixiu", "维修收费按月统计", {}, kNotGated, nullptr},
         {C::A_diqu, "A_diqu", "维修按地区统计", {}, kNotGated, nullptr},
 
-        {C::P_CustBasic, "P_CustBasic", "用户基础资料", {}, RightPos::PrintCustBasic, nullptr},
-        {C::P_Label, "P_Label", "用户信封标签打印", {}, RightPos::PrintLabel, nullptr},
-        {C::printaz, "printaz", "安装单打印", {}, kNotGated, nullptr},
-        {C::printwx, "printwx", "维修单打印", {}, RightPos::PrintRepair, nullptr},
+        {C::P_CustBasic, "P_CustBasic", "用户基础资料", {}, RightPos::PrintCustBasic, Print::printCustomerList},
+        {C::P_Label, "P_Label", "用户信封标签打印", {}, RightPos::PrintLabel, Print::printLabels},
+        {C::printaz, "printaz", "安装单打印", {}, kNotGated, Print::printInstallSheet},
+        {C::printwx, "printwx", "维修单打印", {}, RightPos::PrintRepair, Print::printRepairSheet},
 
         {C::M_Calc, "M_Calc", "计算器", {}, kNotGated, Sh::calculator},
         {C::M_Notepad, "M_Notepad", "记事本", {}, kNotGated, Sh::notepad},
@@ -95,7 +97,7 @@ const QList<CommandInfo> &CommandTable()
         {C::addxs, "addxs", "添加&A", {}, kNotGated, nullptr},
         {C::editxs, "editxs", "编辑&E", {}, kNotGated, nullptr},
         {C::delexs, "delexs", "删除&D", {}, kNotGated, nullptr},
-        {C::PrintBill, "PrintBill", "销售单打印", {}, RightPos::PrintBill, nullptr},
+        {C::PrintBill, "PrintBill", "销售单打印", {}, RightPos::PrintBill, Print::printSalesBill},
         {C::M_Goods, "M_Goods", "商品管理", {}, kNotGated, nullptr},
         {C::Goods_Category, "Goods_Category", "商品分类管理", {}, kNotGated, nullptr},
         {C::AddGoods, "AddGoods", "新增&A", {}, kNotGated, nullptr},
@@ -126,10 +128,6 @@ bool isNotBuiltYet(Command command)
     static const QSet<Command> notBuiltYet = {
         Command::M_UserList,
         Command::M_Import,
-        Command::D_CustBasic,
-        Command::D_Label,
-        Command::D_AN,
-        Command::D_WX,
         Command::M_Device,
         Command::M_A_Sale,
         Command::A_Engineer,
@@ -144,14 +142,9 @@ bool isNotBuiltYet(Command command)
         Command::A_gy,
         Command::A_weixiu,
         Command::A_diqu,
-        Command::P_CustBasic,
-        Command::P_Label,
-        Command::printaz,
-        Command::printwx,
         Command::addxs,
         Command::editxs,
         Command::delexs,
-        Command::PrintBill,
         Command::M_Goods,
         Command::Goods_Category,
         Command::AddGoods,
