@@ -7,7 +7,7 @@
 #include "core/maintenance/SheetReader.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/FileDialogs.h"
-#include "ui/widgets/GridColumns.h"
+#include "ui/widgets/GridBinding.h"
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>

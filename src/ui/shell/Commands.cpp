@@ -9,8 +9,10 @@
 #include "core/db/U_Data.h"
 #include "ui/customers/U_Field.h"
 #include "ui/maintenance/U_ClearData.h"
+#include "ui/maintenance/U_Import.h"
 #include "ui/reference/ReferenceCommands.h"
 #include "ui/service/ServiceCommands.h"
+#include "ui/users/UserCommands.h"
 #include "ui/shell/U_Main.h"
 #include "ui/reference/U_optionsetup.h"
 #include "ui/reference/U_softinfo.h"
@@ -42,11 +44,13 @@ void RegisterCommands(TFrm_Main *main)
 
     main->setCommandHandler(QStringLiteral("M_Backup"), [main] { openModal<TFrm_Backup>(main); });
     main->setCommandHandler(QStringLiteral("M_ClearData"), [main] { openModal<TFrm_ClearData>(main); });
+    main->setCommandHandler(QStringLiteral("M_Import"), [main] { RunCustomerImport(main); });
     main->setCommandHandler(QStringLiteral("M_Company"), [main] { openModal<TFrm_Softinfo>(main); });
     main->setCommandHandler(QStringLiteral("M_OPTION"), [main] { openModal<Tfrm_optionsetup>(main); });
 
     RegisterReferenceCommands(main);
     RegisterServiceCommands(main);
+    RegisterUserCommands(main);
     RegisterCustomerDeleteCommand(main);
     RegisterCustomerCommands(main);
 }

@@ -1,7 +1,7 @@
 // Customer import: every readable format, rows that fail alone, the map,
 // the dry run, progress, and the command-line tool.
 #include "SheetFixtures.h"
-#include "TestSupport.h"
+#include "TestHome.h"
 
 #include "cli/Cli.h"
 #include "core/maintenance/CustomerImport.h"

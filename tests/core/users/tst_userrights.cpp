@@ -1,6 +1,6 @@
 // Operators, roles and rights: the copy of a role's rights, the tree written
 // back, the price right, and who may be deleted or demoted.
-#include "TestSupport.h"
+#include "TestHome.h"
 
 #include "core/base/PasswordHash.h"
 #include "core/base/Session.h"

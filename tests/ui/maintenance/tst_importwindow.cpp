@@ -91,15 +91,13 @@ private slots:
         QTableView *view = dlg.Grid_Import->view();
         dlg.show();
         const QModelIndex name = view->model()->index(1, 1);
-        view->setCurrentIndex(name);
-        view->edit(name);
+        view->setCurrentIndex(name);   // opens the pick list
         auto *combo = view->findChild<QComboBox *>();
         QVERIFY(combo);
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemText(1), QStringLiteral("姓名"));
         combo->setCurrentIndex(1);
-        view->commitData(combo);
-        view->closeEditor(combo, QAbstractItemDelegate::NoHint);
+        view->itemDelegateForColumn(1)->setModelData(combo, view->model(), name);
         QVERIFY(!(view->model()->flags(view->model()->index(1, 0)) & Qt::ItemIsEditable));
 
         ScriptedMessages messages;

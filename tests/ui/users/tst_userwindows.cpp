@@ -49,6 +49,7 @@ QString editorOpenedBy(const std::function<void()> &action, TFrm_UserLimit::Mode
         }
     });
     action();
+    QCoreApplication::processEvents();   // the check runs even when nothing opened
     return title;
 }
 
