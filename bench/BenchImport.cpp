@@ -58,12 +58,13 @@ constexpr int kColumnCount = int(std::size(kColumns));
 // Generated customers written as a workbook: text cells, dates as date cells.
 bool writeWorkbook(const QString &dbPath, const QString &xlsxPath, int rows, QString *error)
 {
-    if (!BenchData::addCustomers(dbPath, rows, error))
+    if (!DatabaseSetup::createDatabase(dbPath, error) || !BenchData::addCustomers(dbPath, rows, error))
         return false;
     sqlite3 *db = nullptr;
     sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    // Text as a shared string table, as spreadsheet programs save it.
+    options.constant_memory = LXW_FALSE;
     const QByteArray path = xlsxPath.toUtf8();
     lxw_workbook *book = workbook_new_opt(path.constData(), &options);
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
@@ -149,9 +150,24 @@ struct LimitSheet final : ss::iface::import_sheet {
     void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
     ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
 };
+// Cell addresses in A1 form, which the reader needs for every cell.
 struct LimitReferences final : ss::iface::import_reference_resolver {
-    ss::src_address_t resolve_address(std::string_view) override { return {0, 0, 0}; }
-    ss::src_range_t resolve_range(std::string_view) override { return {{0, 0, 0}, {0, 0, 0}}; }
+    ss::src_address_t resolve_address(std::string_view a) override
+    {
+        int column = 0, row = 0;
+        std::size_t i = 0;
+        for (; i < a.size() && a[i] >= 'A' && a[i] <= 'Z'; ++i)
+            column = column * 26 + (a[i] - 'A' + 1);
+        for (; i < a.size() && a[i] >= '0' && a[i] <= '9'; ++i)
+            row = row * 10 + (a[i] - '0');
+        return {0, row - 1, column - 1};
+    }
+    ss::src_range_t resolve_range(std::string_view a) override
+    {
+        const std::size_t colon = a.find(':');
+        const ss::src_address_t first = resolve_address(a.substr(0, colon));
+        return {first, colon == std::string_view::npos ? first : resolve_address(a.substr(colon + 1))};
+    }
 };
 struct LimitFactory final : ss::iface::import_factory {
     LimitStrings strings;

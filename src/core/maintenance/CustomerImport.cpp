@@ -2,6 +2,7 @@
 
 #include "core/customers/CustomerNumbers.h"
 #include "core/customers/Pinyin.h"
+#include "core/db/SqlDialect.h"
 #include "core/maintenance/SheetReader.h"
 
 #include <QHash>
@@ -310,6 +311,28 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
             }
         return result;
     }
+    // SQLite keeps what a savepoint may have to restore in a temporary
+    // file unless told to keep it in memory; with a savepoint per row that
+    // file would be written for every row. The setting is the connection's
+    // own and is put back afterwards.
+    std::optional<QVariant> tempStore;
+    if (!SqlDialect::isPostgres(conn)) {
+        QSqlQuery pragma(conn);
+        if (pragma.exec(QStringLiteral("PRAGMA temp_store")) && pragma.next()) {
+            tempStore = pragma.value(0);
+            pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        }
+    }
+    struct RestoreTempStore {
+        const QSqlDatabase &db;
+        const std::optional<QVariant> &value;
+        ~RestoreTempStore()
+        {
+            if (value)
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA temp_store=%1").arg(value->toInt()));
+        }
+    } restoreTempStore{conn, tempStore};
+
     if (!conn.transaction()) {
         result.error = conn.lastError().text();
         return result;

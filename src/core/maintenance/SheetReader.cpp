@@ -707,7 +707,10 @@ bool readWorkbook(const QString &path, SheetReader::Format format, SheetData *sh
         } else {
             orcus::orcus_xlsx reader(&factory);
             reader.read_file(file);
-            readInlineStrings(path, sheet);
+            // Writers keep their texts either in the shared table or inline;
+            // a workbook with shared texts is not read a second time.
+            if (!sheet->hasSharedTexts())
+                readInlineStrings(path, sheet);
         }
     } catch (const std::exception &e) {
         if (error)

@@ -38,6 +38,7 @@ public:
     // A text of the shared table (see addSharedText).
     void setSharedText(int row, int column, std::uint32_t index);
     std::uint32_t addSharedText(const char *utf8, std::size_t length);
+    bool hasSharedTexts() const { return !m_shared.empty(); }
     void setNumber(int row, int column, double value);
     // A number whose display format decides whether it is a date: see
     // setDateFormats.
