@@ -163,7 +163,9 @@ void TFrm_Import::Btn_StartClick()
         Messages::error(m_result.error, this);
         return;
     }
-    Frm_Data()->Qry_Cust->refresh();
+    // The customer browser shows the imported customers.
+    if (Frm_Data()->Qry_Cust->isOpen())
+        Frm_Data()->Qry_Cust->refresh();
     Messages::dialog(CustomerImport::resultText(m_result), Messages::Icon::Question, Messages::Ok, this);
 }
 

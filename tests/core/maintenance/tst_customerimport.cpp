@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include "cli/Cli.h"
+#include "cli/CliImport.h"
 #include "core/maintenance/CustomerImport.h"
 #include "core/maintenance/SheetReader.h"
 
@@ -342,6 +343,9 @@ private slots:
         }
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
+        // On a terminal the percentage done goes to standard error as well.
+        QCOMPARE(CliImport::run(*home.data(), {path, QStringLiteral("--dry-run")}, out, err, true), 1);
+        QVERIFY2(errText.contains(QStringLiteral("100%")), qPrintable(errText));
         QCOMPARE(Cli::run({QStringLiteral("import")}, out, err), 2);
         QCOMPARE(Cli::run({QStringLiteral("import"), home.path() + "none.xls"},
                           out, err),

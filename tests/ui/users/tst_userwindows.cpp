@@ -5,6 +5,7 @@
 #include "core/base/Session.h"
 #include "ui/users/U_UserLimit.h"
 #include "ui/users/U_UserList.h"
+#include "ui/shell/U_Main.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -61,6 +62,29 @@ class TestUserWindows : public QObject
 
 private slots:
     void init() { CurrentOperator() = TCurrentOperator(); }
+
+    // 用户权限管理 opens the list; 从Excel导入用户数据 asks for the file first.
+    void commands()
+    {
+        TestHome home;
+        TFrm_Main main;
+        loginAs(home, QStringLiteral("老板"), kSuper);
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (auto *dlg = qobject_cast<TFrm_UserList *>(QApplication::activeModalWidget())) {
+                opened = dlg->windowTitle();
+                dlg->reject();
+            }
+        });
+        main.action(QStringLiteral("M_UserList"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, QStringLiteral("用户权限管理"));
+
+        ScriptedFiles files;
+        files.names = {QString()};   // cancelled
+        main.action(QStringLiteral("M_Import"))->trigger();
+        QCOMPARE(files.filtersSeen.size(), 1);
+    }
 
     // The operators page lists every operator with his number, name, role
     // and description; the roles page hides new and delete.
