@@ -1,12 +1,14 @@
 #include "ui/users/UserCommands.h"
 
-#include "ui/shell/U_Main.h"
 #include "ui/users/U_UserList.h"
+#include "ui/widgets/Shell.h"
 
-void RegisterUserCommands(TFrm_Main *main)
+namespace UserCommands {
+
+void userList(const QVariant &)
 {
-    main->setCommandHandler(QStringLiteral("M_UserList"), [main] {
-        TFrm_UserList dlg(main);
-        dlg.exec();
-    });
+    TFrm_UserList dlg(Shell::instance() ? Shell::instance()->widget() : nullptr);
+    dlg.exec();
 }
+
+} // namespace UserCommands

@@ -1,7 +1,7 @@
 #pragma once
+#include <QVariant>
 
-class TFrm_Main;
-
-// The main window's operator command: M_UserList (用户权限管理) opens the
-// operator and role list.
-void RegisterUserCommands(TFrm_Main *main);
+// The operator commands of the command table.
+namespace UserCommands {
+void userList(const QVariant &);   // M_UserList: operators, roles and rights
+} // namespace UserCommands
