@@ -4,9 +4,11 @@
 //   aftersales-bench dataset-open --rows N
 //   aftersales-bench export --rows N
 //   aftersales-bench customer-filter --rows N
+//   aftersales-bench import --rows N
 //
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
 #include "BenchData.h"
+#include "BenchImport.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/GridColumns.h"
 #include "core/maintenance/GridExport.h"
@@ -282,7 +284,7 @@ int datasetLast(int rows)
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
-          << "cases: dataset-open, dataset-last, export, customer-filter" << Qt::endl;
+          << "cases: dataset-open, dataset-last, export, customer-filter, import" << Qt::endl;
     return 2;
 }
 
@@ -305,6 +307,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("dataset-last"), datasetLast},
         {QStringLiteral("export"), exportCase},
         {QStringLiteral("customer-filter"), customerFilter},
+        {QStringLiteral("import"), benchImport},
     };
     const auto it = cases.find(args[1]);
     return it == cases.end() ? usage() : it->second(rows);

@@ -2,6 +2,7 @@
 #include "core/base/AppPaths.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliExport.h"
+#include "cli/CliImport.h"
 #include "cli/CliMaintenance.h"
 #include "cli/CliPinyin.h"
 #include "cli/CliPrint.h"
@@ -10,6 +11,8 @@
 #include "core/db/U_Data.h"
 
 #include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -63,6 +66,11 @@ const std::vector<Command> &commands()
          [](Context &c) { return CliMaintenance::backup(c.args, c.db, c.out, c.err); }},
         {"restore", "restore FILE [--force]", "用备份文件恢复数据库（程序运行时需 --force）",
          [](Context &c) { return CliMaintenance::restore(c.args, c.db, c.out, c.err); }},
+        {"import", "import FILE [--dry-run]", "按导入窗口保存的字段对应，把表格（.xls、.xlsx、.ods、.csv）中的客户导入数据库；--dry-run 只检查不保存",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliImport::run(*data, c.args, c.out, c.err, isatty(fileno(stderr))) : 1;
+         }},
         {"pinyin", "pinyin TEXT...", "显示每段文字的拼音首字母（与客户姓名的拼音码相同），每段一行",
          [](Context &c) { return CliPinyin::run(c.args, c.out, c.err); }},
         {"reminders", "reminders [--date yyyy-mm-dd]", "列出当天（或指定日期）到期的回访提醒和客户生日、纪念日，每条一行",

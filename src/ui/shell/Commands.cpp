@@ -6,6 +6,7 @@
 #include "ui/reference/ReferenceCommands.h"
 #include "ui/service/ServiceCommands.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/users/UserCommands.h"
 
 #include <QSet>
 
@@ -29,13 +30,14 @@ const QList<CommandInfo> &CommandTable()
     namespace Ref = ReferenceCommands;
     namespace Sh = ShellCommands;
     namespace Print = PrintCommands;
+    namespace Users = UserCommands;
     static const QList<CommandInfo> table = {
-        {C::M_UserList, "M_UserList", "用户权限管理", {}, RightPos::UserList, nullptr},
+        {C::M_UserList, "M_UserList", "用户权限管理", {}, RightPos::UserList, Users::userList},
         {C::M_ChangePass, "M_ChangePass", "修改我的登录密码", {}, kNotGated, Sh::changePassword},
         {C::M_ClearData, "M_ClearData", "数据初始化", {}, RightPos::ClearData, Maint::clearData},
         {C::M_OPTION, "M_OPTION", "选项设置", {}, RightPos::Options, Ref::options},
         {C::M_Relogin, "M_Relogin", "重新登录", {}, kNotGated, Sh::relogin},
-        {C::M_Import, "M_Import", "从Excel导入用户数据", {}, RightPos::Import, nullptr},
+        {C::M_Import, "M_Import", "从Excel导入用户数据", {}, RightPos::Import, Maint::importCustomers},
         {C::M_Backup, "M_Backup", "数据库备份、恢复", {}, RightPos::Backup, Maint::backup},
         {C::D_CustBasic, "D_CustBasic", "用户基础资料打印设置", {}, kNotGated, Print::designCustomerList},
         {C::D_Label, "D_Label", "用户信封标签打印设置", {}, kNotGated, Print::designLabels},
@@ -126,8 +128,6 @@ bool isNotBuiltYet(Command command)
     // The commands whose windows are still to come; each leaves this list
     // when its window is built.
     static const QSet<Command> notBuiltYet = {
-        Command::M_UserList,
-        Command::M_Import,
         Command::M_Device,
         Command::M_A_Sale,
         Command::A_Engineer,
