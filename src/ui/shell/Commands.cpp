@@ -11,6 +11,7 @@
 #include "ui/maintenance/U_ClearData.h"
 #include "ui/reference/ReferenceCommands.h"
 #include "ui/service/ServiceCommands.h"
+#include "ui/stats/StatsCommands.h"
 #include "ui/shell/U_Main.h"
 #include "ui/reference/U_optionsetup.h"
 #include "ui/reference/U_softinfo.h"
@@ -47,6 +48,7 @@ void RegisterCommands(TFrm_Main *main)
 
     RegisterReferenceCommands(main);
     RegisterServiceCommands(main);
+    RegisterStatsCommands(main);
     RegisterCustomerDeleteCommand(main);
     RegisterCustomerCommands(main);
 }
