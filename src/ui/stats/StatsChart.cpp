@@ -80,7 +80,10 @@ void StatsChart::paintTo(QPainter *painter, const QRectF &target)
 {
     // Laid out at the printed size so fonts and bars keep their proportions.
     const QSizeF old = chart()->size();
-    const QSizeF logical(1000, 1000 * target.height() / std::max(1.0, target.width()));
+    // About 640 points across: on a printed page that keeps the labels at
+    // the size of the grid's text.
+    const double width = 640;
+    const QSizeF logical(width, width * target.height() / std::max(1.0, target.width()));
     chart()->resize(logical);
     QGraphicsScene *s = chart()->scene();
     const QRectF source = chart()->sceneBoundingRect();

@@ -12,6 +12,7 @@
 #include "ui/stats/U_A_sf.h"
 #include "ui/stats/U_A_spgz.h"
 #include "ui/stats/U_A_weixiu.h"
+#include "ui/shell/U_Main.h"
 #include "ui/widgets/DataGrid.h"
 #include "TestSupport.h"
 
@@ -20,6 +21,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -283,6 +286,37 @@ private slots:
             for (int x = 0; x < png.width(); x += 8)
                 coloured += qGray(png.pixel(x, y)) < 200 && png.pixelColor(x, y).saturation() > 80;
         QVERIFY2(coloured > 50, "the saved chart has no bars");
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Each entry of the statistics menu opens its window once, maximised;
+    // the first entry runs the sales analysis command.
+    void menuEntries()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        TFrm_Main main;
+        main.show();
+        const QList<QPair<const char *, const char *>> entries = {
+            {"A_chanpin", "TFrm_A_chanpin"}, {"A_hangye", "TFrm_A_hangye"}, {"A_sf", "TFrm_A_sf"},
+            {"A_bao", "TFrm_A_bao"},         {"A_spgz", "TFrm_A_spgz"},     {"A_gzlb", "TFrm_A_gzlb"},
+            {"A_gctj", "TFrm_A_gctj"},       {"A_gy", "TFrm_A_gy"},         {"A_weixiu", "TFrm_A_weixiu"},
+            {"A_diqu", "TFrm_A_diqu"},
+        };
+        for (const auto &e : entries) {
+            const QString command = QString::fromLatin1(e.first);
+            const int before = int(main.mdiArea()->subWindowList().size());
+            main.action(command)->trigger();
+            main.action(command)->trigger();
+            QCOMPARE(main.mdiArea()->subWindowList().size(), before + 1);
+            QMdiSubWindow *sub = main.mdiArea()->activeSubWindow();
+            QVERIFY(sub && sub->isMaximized());
+            QCOMPARE(QString::fromLatin1(sub->widget()->metaObject()->className()), QString::fromLatin1(e.second));
+        }
+        bool salesOpened = false;
+        main.setCommandHandler(QStringLiteral("M_A_Sale"), [&] { salesOpened = true; });
+        main.action(QStringLiteral("A_Engineer"))->trigger();
+        QVERIFY(salesOpened);
         QVERIFY(messages.shown.isEmpty());
     }
 };
