@@ -30,8 +30,8 @@ double bestOf(int runs, const std::function<void()> &work)
     return best;
 }
 
-// N repairs spread over the days of 2025, with fault categories, a few
-// without one, and a few without a count.
+// N repairs over the days of 2025, entered day by day as a shop records
+// them, with fault categories, a few without one, and a few without a count.
 bool addRepairs(const QString &dbPath, int repairs, QString *error)
 {
     static const char *reasons[] = {"断链", "掉钻", "变形", "褪色", "断裂", "扣松", "刻字", "改圈", "抛光", ""};
@@ -51,7 +51,7 @@ bool addRepairs(const QString &dbPath, int repairs, QString *error)
     QRandomGenerator rng(20251212);
     const QDate first(2025, 1, 1);
     for (int i = 1; i <= repairs; ++i) {
-        const QDate day = first.addDays(rng.bounded(365));
+        const QDate day = first.addDays(int(qint64(i - 1) * 365 / repairs));
         const QByteArray code = QStringLiteral("KH%1").arg(rng.bounded(1, 50000), 7, 10, QLatin1Char('0')).toUtf8();
         const QByteArray number = QStringLiteral("WX-%1-%2").arg(day.toString(Qt::ISODate)).arg(i, 7, 10, QLatin1Char('0')).toUtf8();
         const QByteArray date = day.toString(Qt::ISODate).toUtf8();
