@@ -5,10 +5,12 @@
 //   aftersales-bench export --rows N
 //   aftersales-bench customer-filter --rows N
 //   aftersales-bench import --rows N
+//   aftersales-bench stats --repairs N
 //
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
 #include "BenchData.h"
 #include "BenchImport.h"
+#include "BenchStats.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/GridColumns.h"
 #include "core/maintenance/GridExport.h"
@@ -284,7 +286,8 @@ int datasetLast(int rows)
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
-          << "cases: dataset-open, dataset-last, export, customer-filter, import" << Qt::endl;
+          << "cases: dataset-open, dataset-last, export, customer-filter, import\n"
+          << "       aftersales-bench stats --repairs N" << Qt::endl;
     return 2;
 }
 
@@ -302,6 +305,9 @@ int main(int argc, char *argv[])
     const int at = args.indexOf(QStringLiteral("--rows"));
     if (at > 0 && at + 1 < args.size())
         rows = args[at + 1].toInt();
+    const int repairsAt = args.indexOf(QStringLiteral("--repairs"));
+    if (args[1] == u"stats")
+        return benchStats(repairsAt > 0 && repairsAt + 1 < args.size() ? args[repairsAt + 1].toInt() : 100000);
     const std::map<QString, std::function<int(int)>> cases = {
         {QStringLiteral("dataset-open"), datasetOpen},
         {QStringLiteral("dataset-last"), datasetLast},

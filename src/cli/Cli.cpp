@@ -7,6 +7,7 @@
 #include "cli/CliPinyin.h"
 #include "cli/CliPrint.h"
 #include "cli/CliReminders.h"
+#include "cli/CliStats.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/U_Data.h"
 
@@ -62,6 +63,12 @@ const std::vector<Command> &commands()
     static const std::vector<Command> list = {
         {"init-db", "init-db PATH", "从 schema.sql 和 seed.sql 建立新的数据库文件（不覆盖已有文件）", initDb},
         {"export", "export KEY --out FILE", "把列表（如 Custom）按其显示列导出为 .xls、.xlsx 或 .csv 文件", exportList},
+        {"stats", "stats KEY --from DATE --to DATE",
+         "统计报表（cptj hytj sftj gztj gcstj dqtj gytj cpgz wxf），可加 --filter TEXT 和 --out FILE",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliStats::run(*data, c.args, c.out, c.err) : 1;
+         }},
         {"backup", "backup --to DIR", "把正在使用的数据库备份到文件夹 DIR（server_bak日期.db）",
          [](Context &c) { return CliMaintenance::backup(c.args, c.db, c.out, c.err); }},
         {"restore", "restore FILE [--force]", "用备份文件恢复数据库（程序运行时需 --force）",

@@ -6,6 +6,7 @@
 #include "ui/reference/ReferenceCommands.h"
 #include "ui/service/ServiceCommands.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/stats/StatsCommands.h"
 #include "ui/users/UserCommands.h"
 
 #include <QSet>
@@ -31,6 +32,7 @@ const QList<CommandInfo> &CommandTable()
     namespace Sh = ShellCommands;
     namespace Print = PrintCommands;
     namespace Users = UserCommands;
+    namespace Stats = StatsCommands;
     static const QList<CommandInfo> table = {
         {C::M_UserList, "M_UserList", "用户权限管理", {}, RightPos::UserList, Users::userList},
         {C::M_ChangePass, "M_ChangePass", "修改我的登录密码", {}, kNotGated, Sh::changePassword},
@@ -72,17 +74,17 @@ const QList<CommandInfo> &CommandTable()
 
         // The first entry of the statistics menu opens the sales analysis.
         {C::A_Engineer, "A_Engineer", "工程师安装次数统计", {}, kNotGated, Sh::salesAnalysis},
-        {C::A_chanpin, "A_chanpin", "安装产品统计分析", {}, kNotGated, nullptr},
-        {C::A_hangye, "A_hangye", "按行业统计", {}, kNotGated, nullptr},
-        {C::A_sf, "A_sf", "按省份统计", {}, kNotGated, nullptr},
-        {C::A_bao, "A_bao", "按保内保外统计分析", {}, kNotGated, nullptr},
+        {C::A_chanpin, "A_chanpin", "安装产品统计分析", {}, kNotGated, Stats::chanpin},
+        {C::A_hangye, "A_hangye", "按行业统计", {}, kNotGated, Stats::hangye},
+        {C::A_sf, "A_sf", "按省份统计", {}, kNotGated, Stats::sf},
+        {C::A_bao, "A_bao", "按保内保外统计分析", {}, kNotGated, Stats::bao},
         {C::A_pj, "A_pj", "更换配件按月统计", {}, kNotGated, nullptr},
-        {C::A_spgz, "A_spgz", "故障设备次数按月统计", {}, kNotGated, nullptr},
-        {C::A_gzlb, "A_gzlb", "故障类别次数按月统计", {}, kNotGated, nullptr},
-        {C::A_gctj, "A_gctj", "维修工程师按月统计", {}, kNotGated, nullptr},
-        {C::A_gy, "A_gy", "故障设备厂家按月统计", {}, kNotGated, nullptr},
-        {C::A_weixiu, "A_weixiu", "维修收费按月统计", {}, kNotGated, nullptr},
-        {C::A_diqu, "A_diqu", "维修按地区统计", {}, kNotGated, nullptr},
+        {C::A_spgz, "A_spgz", "故障设备次数按月统计", {}, kNotGated, Stats::spgz},
+        {C::A_gzlb, "A_gzlb", "故障类别次数按月统计", {}, kNotGated, Stats::gzlb},
+        {C::A_gctj, "A_gctj", "维修工程师按月统计", {}, kNotGated, Stats::gctj},
+        {C::A_gy, "A_gy", "故障设备厂家按月统计", {}, kNotGated, Stats::gy},
+        {C::A_weixiu, "A_weixiu", "维修收费按月统计", {}, kNotGated, Stats::weixiu},
+        {C::A_diqu, "A_diqu", "维修按地区统计", {}, kNotGated, Stats::diqu},
 
         {C::P_CustBasic, "P_CustBasic", "用户基础资料", {}, RightPos::PrintCustBasic, Print::printCustomerList},
         {C::P_Label, "P_Label", "用户信封标签打印", {}, RightPos::PrintLabel, Print::printLabels},
@@ -131,17 +133,7 @@ bool isNotBuiltYet(Command command)
         Command::M_Device,
         Command::M_A_Sale,
         Command::A_Engineer,
-        Command::A_chanpin,
-        Command::A_hangye,
-        Command::A_sf,
-        Command::A_bao,
         Command::A_pj,
-        Command::A_spgz,
-        Command::A_gzlb,
-        Command::A_gctj,
-        Command::A_gy,
-        Command::A_weixiu,
-        Command::A_diqu,
         Command::addxs,
         Command::editxs,
         Command::delexs,
