@@ -1,4 +1,5 @@
 #include "ui/customers/U_Custom.h"
+#include "core/db/SearchStatement.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/GridBinding.h"
 #include "ui/widgets/ExportGrid.h"
@@ -345,8 +346,9 @@ void TFrm_Custom::Btn_SearchClick()
     if (column.isEmpty()) {
         Messages::error(QStringLiteral("查询条件“%1”没有对应的用户资料字段（%2）").arg(Combo_Field->currentText(), named), this);
     } else {
-        QVariantMap params{{QStringLiteral("pattern"), u'%' + Edit_Text->text() + u'%'}};
-        QString sql = QStringLiteral("Select * from custom where %1 like :pattern").arg(column);
+        // The text is found as typed: % and _ are no wildcards.
+        QVariantMap params{{QStringLiteral("pattern"), SearchStatement::containsPattern(Edit_Text->text())}};
+        QString sql = QStringLiteral("Select * from custom where %1 like :pattern escape '\\'").arg(column);
         if (!seesAll()) {
             sql += QStringLiteral(" and F_User=:op");
             params.insert(operatorParam());

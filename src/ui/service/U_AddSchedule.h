@@ -61,4 +61,7 @@ protected:
 
 private:
     void FormShow() override;
+    // The number NextRepairNo proposed last; left as it is, the number is
+    // taken afresh when the repair is saved.
+    QString m_proposedNo;
 };
