@@ -282,6 +282,7 @@ void TFrm_AddSchedule::NextRepairNo()
 {
     Edit_danhao->setText(RepairNumbers::prefix(DateTimePicker1->date()));
     m_proposedNo = Edit_danhao->text();
+    m_proposedDate = DateTimePicker1->date();
     QString error;
     const QString number = RepairNumbers::NextRepairNo(Frm_Data()->ADOConnection1(), DateTimePicker1->date(), &error);
     if (number.isEmpty()) {
@@ -379,7 +380,7 @@ void TFrm_AddSchedule::Btn_OKClick()
         for (const auto &[field, value] : values)
             if (!(ok = rep->setFieldValue(QLatin1String(field), value)))
                 break;
-        if (!ok || RepairNumbers::postNew(rep, DateTimePicker1->date(), danhao, m_proposedNo, &error).isEmpty()) {
+        if (!ok || RepairNumbers::postNew(rep, m_proposedDate, danhao, m_proposedNo, &error).isEmpty()) {
             if (!ok)
                 error = rep->lastError();
             rep->cancel();
