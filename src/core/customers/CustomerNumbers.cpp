@@ -1,7 +1,7 @@
 #include "core/customers/CustomerNumbers.h"
+#include "core/base/StoredDate.h"
 #include "core/db/Dataset.h"
 #include "core/db/NumberedInsert.h"
-
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,7 +57,7 @@ QString monthDay(const QDate &date)
 {
     if (!date.isValid() || date == blankDate())
         return {};
-    return date.toString(QStringLiteral("MM-dd"));
+    return StoredDate::monthDay(date);
 }
 
 bool numberTaken(const QSqlDatabase &db, const QString &code, const QVariant &exceptId, bool *taken, QString *error)

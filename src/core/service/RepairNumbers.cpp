@@ -1,14 +1,14 @@
 #include "core/service/RepairNumbers.h"
+#include "core/base/StoredDate.h"
 #include "core/db/Dataset.h"
 #include "core/db/NumberedInsert.h"
-
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 QString RepairNumbers::prefix(const QDate &reportDate)
 {
-    return QStringLiteral("WX-") + reportDate.toString(QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral("WX-") + StoredDate::day(reportDate);
 }
 
 QString RepairNumbers::PadNo(qint64 number)
