@@ -10,6 +10,12 @@
 -- from "INTEGER PRIMARY KEY AUTOINCREMENT" and "COLLATE NOCASE", which a
 -- PostgreSQL database needs as SERIAL PRIMARY KEY and lower() comparisons.
 
+-- The mark of a database of this system ("AFTS") and its schema version; the
+-- program connects only to a file that carries the mark (or, made before the
+-- mark, has the tables below).
+PRAGMA application_id = 1095128147;
+PRAGMA user_version = 1;
+
 -- ---------------------------------------------------------------- customers
 CREATE TABLE Custom (
   custid       INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -59,6 +65,8 @@ CREATE TABLE Custom (
   post         TEXT
 );
 CREATE INDEX IX_Custom_CustCode ON Custom (CustCode);
+-- A filled customer number is stored once (many customers may have none).
+CREATE UNIQUE INDEX UX_Custom_CustCode ON Custom (CustCode) WHERE CustCode <> '';
 CREATE INDEX IX_Custom_F_User ON Custom (F_User);
 CREATE INDEX IX_Custom_sr ON Custom (sr);
 CREATE INDEX IX_Custom_jn ON Custom (jn);
@@ -120,6 +128,7 @@ CREATE TABLE T_Schedule (
 );
 CREATE INDEX IX_Schedule_CustCode ON T_Schedule (CustCode);
 CREATE INDEX IX_Schedule_danhao ON T_Schedule (danhao);
+CREATE UNIQUE INDEX UX_Schedule_danhao ON T_Schedule (danhao) WHERE danhao <> '';
 CREATE INDEX IX_Schedule_tm ON T_Schedule (tm);
 CREATE INDEX IX_Schedule_repairdate ON T_Schedule (repairdate);
 

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "core/base/AppPaths.h"
+#include "cli/CliCheck.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliExport.h"
 #include "cli/CliImport.h"
@@ -80,6 +81,11 @@ const std::vector<Command> &commands()
          }},
         {"pinyin", "pinyin TEXT...", "显示每段文字的拼音首字母（与客户姓名的拼音码相同），每段一行",
          [](Context &c) { return CliPinyin::run(c.args, c.out, c.err); }},
+        {"check", "check", "检查数据库：文件完好、本系统的标记与版本、重复的编号、失去客户或销售单的记录；有问题时返回 1",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliCheck::run(*data, c.args, c.out, c.err) : 1;
+         }},
         {"reminders", "reminders [--date yyyy-mm-dd]", "列出当天（或指定日期）到期的回访提醒和客户生日、纪念日，每条一行",
          [](Context &c) {
              const auto data = c.openDatabase();

@@ -3,6 +3,7 @@
 #include "core/base/SingleInstance.h"
 #include "cli/CliDatabase.h"
 #include "core/db/U_Data.h"
+#include "core/db/DatabaseFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -68,6 +69,13 @@ int restore(const QStringList &args, const QString &db, QTextStream &out, QTextS
     const CliDatabase data(db, err);
     if (!isFile(data, err))
         return 1;
+    // Another copy of the program with the database open, on this or
+    // another workstation, is known by its lock on the database.
+    if (!force && DatabaseFile::openElsewhere(data->databaseFile()) == DatabaseFile::InUse::Yes) {
+        err << "数据库正被其他程序使用,请先退出其他程序再恢复数据库(或使用 --force): "
+            << QDir::toNativeSeparators(data->databaseFile()) << Qt::endl;
+        return 1;
+    }
     QString error;
     const auto outcome = DatabaseBackup::restore(data.get(), QFileInfo(files[0]).absoluteFilePath(), &error);
     if (outcome != DatabaseBackup::Outcome::Restored) {

@@ -1,4 +1,5 @@
 #include "cli/CliReminders.h"
+#include "core/base/InputText.h"
 #include "core/db/Dataset.h"
 #include "core/service/Reminders.h"
 #include "core/db/U_Data.h"
@@ -15,7 +16,9 @@ QString oneLine(const QString &text)
     for (QChar &c : s)
         if (c == u'\n' || c == u'\r' || c == u'\t')
             c = u' ';
-    return s.trimmed();
+    // What is left of control characters is shown, never sent raw to the
+    // terminal.
+    return InputText::visibleControls(s.trimmed());
 }
 
 QString line(const QStringList &fields)

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -48,6 +49,26 @@ int findKey(const QStringList &lines, const QString &section, const QString &key
     return -1;
 }
 
+bool hasLineBreak(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x85)
+               || c == QChar(0x0b) || c == QChar(0x0c);
+    });
+}
+
+// A value never adds a line, a key is one name before its '=', and a
+// section name closes its header: anything else could add entries or
+// sections the file's reader would obey.
+bool writable(const QString &section, const QString &key, const QString &value)
+{
+    const QString k = key.trimmed();
+    const QString sec = section.trimmed();
+    return !hasLineBreak(section) && !hasLineBreak(key) && !hasLineBreak(value) && !k.isEmpty() && !sec.isEmpty()
+           && !k.contains(u'=') && !k.startsWith(u'[') && !k.startsWith(u';') && !k.startsWith(u'#')
+           && !sec.contains(u']') && !sec.contains(u'[');
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
@@ -87,6 +108,8 @@ bool IniFile::valueExists(const QString &section, const QString &key) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    if (!writable(section, key, value))
+        return false;
     QStringList lines = readLines();
     const QString entry = key + u'=' + value;
     const int at = findKey(lines, section, key, nullptr);

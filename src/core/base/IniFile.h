@@ -19,7 +19,9 @@ public:
     bool valueExists(const QString &section, const QString &key) const;
 
     // Creates the file, the section and the key as needed. Returns false when
-    // the file cannot be written.
+    // the file cannot be written, and writes nothing when the value holds a
+    // line break, the key holds '=' or a line break or starts like a header
+    // or comment, or the section name holds a bracket or a line break.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
 

@@ -9,6 +9,7 @@
 struct TCurrentOperator {
     static constexpr int RightCount = 40;
     QString UserName;
+    int UserID = 0;                       // admin.UserID; the name may be cut, the key is not
     int Permit = 0;                       // 1 = ordinary user: deletes own records only
     std::array<bool, RightCount + 1> Rights{};   // positions 1..40; [0] unused
 

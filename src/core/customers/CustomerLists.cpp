@@ -2,6 +2,7 @@
 #include "core/base/Session.h"
 #include "core/db/BoundStatement.h"
 #include "core/db/Dataset.h"
+#include "core/db/SearchStatement.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/U_Data.h"
 
@@ -90,8 +91,9 @@ bool filter(TFrm_Data *data, const Scope &scope, const QString &caption, const Q
             *error = QStringLiteral("查询条件“%1”没有对应的用户资料字段（%2）").arg(caption, named);
         return false;
     }
-    QVariantMap params{{QStringLiteral("pattern"), u'%' + text + u'%'}};
-    QString sql = QStringLiteral("Select * from custom where %1 like :pattern").arg(column);
+    // The text is found as typed: % and _ are no wildcards.
+    QVariantMap params{{QStringLiteral("pattern"), SearchStatement::containsPattern(text)}};
+    QString sql = QStringLiteral("Select * from custom where %1 like :pattern escape '\\'").arg(column);
     if (!scope.seesAll) {
         sql += QStringLiteral(" and F_User=:op");
         params.insert(QStringLiteral("op"), scope.operatorName);

@@ -2,6 +2,8 @@
 #include "core/base/StoredDate.h"
 #include "core/customers/CustomerRecords.h"
 #include "core/db/BoundStatement.h"
+#include "core/db/Dataset.h"
+#include "core/db/NumberedInsert.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,6 +64,54 @@ bool numberTaken(const QSqlDatabase &db, const QString &code, const QVariant &ex
     }
     *taken = q.next();
     return true;
+}
+
+bool postNew(Dataset *customers, const QString &typed, bool automatic, QString *stored, bool *duplicate,
+             QString *error)
+{
+    *duplicate = false;
+    stored->clear();
+    const QSqlDatabase db = QSqlDatabase::database(customers->connectionName(), false);
+    auto taken = [&](const QString &code, bool *isTaken, QString *e) {
+        return numberTaken(db, code, QVariant(), isTaken, e);
+    };
+    if (typed.isEmpty()) {
+        // A customer without a number: nothing to take, nothing to collide.
+        if (customers->setFieldValue(QStringLiteral("CustCode"), QString()) && customers->post())
+            return true;
+        if (error)
+            *error = customers->lastError();
+        return false;
+    }
+    NumberedInsert::Steps steps;
+    steps.number = [&](const QString &previous, QString *e) -> QString {
+        QString code = previous.isEmpty() ? typed : nextNumber(previous);
+        for (;;) {
+            bool isTaken = false;
+            if (!taken(code, &isTaken, e))
+                return {};
+            if (!isTaken)
+                return code;
+            if (!automatic || !hasNumericTail(code)) {
+                *duplicate = true;
+                *e = QStringLiteral("编号有重复!");
+                return {};
+            }
+            code = nextNumber(code);
+        }
+    };
+    steps.insert = [&](const QString &code, QString *e) {
+        if (customers->setFieldValue(QStringLiteral("CustCode"), code) && customers->post())
+            return true;
+        *e = customers->lastError();
+        return false;
+    };
+    steps.taken = [&](const QString &code) {
+        bool isTaken = false;
+        return taken(code, &isTaken, nullptr) && isTaken;
+    };
+    *stored = NumberedInsert::run(db, steps, error);
+    return !stored->isEmpty();
 }
 
 bool cascadeNumber(const QSqlDatabase &db, const QString &oldCode, const QString &newCode, QString *error)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+class Dataset;
+
 // Rules of the customer editor that do not need a window: customer numbers,
 // the month-day texts the birthday reminder reads, and the statements that
 // carry a changed number or name into the records of a customer.
@@ -28,6 +30,16 @@ QString monthDay(const QDate &date);
 // this number. False with *error set when the check cannot run.
 bool numberTaken(const QSqlDatabase &db, const QString &code, const QVariant &exceptId, bool *taken,
                  QString *error = nullptr);
+
+// Stores the customer the dataset has appended under the number typed, in
+// one write transaction with the check that no other customer has it. With
+// automatic numbering a number another customer has (another copy saved it
+// first) moves on to the next free number without a word; otherwise the
+// save is refused with *duplicate set. The number stored goes to *stored.
+// On failure (*error set) nothing is stored and the dataset stays in insert
+// mode.
+bool postNew(Dataset *customers, const QString &typed, bool automatic, QString *stored, bool *duplicate,
+             QString *error = nullptr);
 
 // A renumbered customer takes its return visits, repair records,
 // complaints and sales bills with it; a customer that had no number takes

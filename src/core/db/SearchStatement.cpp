@@ -48,7 +48,26 @@ void SearchStatement::add(const QString &condition, const QVariantList &values)
 
 void SearchStatement::addContains(const QString &column, const QString &text)
 {
-    add(QStringLiteral("(%1 like ?)").arg(column), {u'%' + text + u'%'});
+    add(containsCondition(column), {containsPattern(text)});
+}
+
+QString SearchStatement::containsCondition(const QString &column)
+{
+    return QStringLiteral("(%1 like ? escape '\\')").arg(column);
+}
+
+QString SearchStatement::containsPattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += u'%';
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            escaped += u'\\';
+        escaped += c;
+    }
+    escaped += u'%';
+    return escaped;
 }
 
 void SearchStatement::addDateFrom(const QString &column, const QDate &from)

@@ -24,8 +24,13 @@ public:
     void scopeTo(const struct TCurrentOperator &op);
     // A condition with '?' for each value, in order.
     void add(const QString &condition, const QVariantList &values = {});
-    // A "contains" condition on a column: "(column like ?)" with %text%.
+    // A "contains" condition on a column: the text is found as typed, its
+    // % and _ included (containsCondition with containsPattern).
     void addContains(const QString &column, const QString &text);
+    // "(column like ? escape '\')", for containsPattern(text).
+    static QString containsCondition(const QString &column);
+    // %text% with %, _ and \ in text escaped by a backslash.
+    static QString containsPattern(const QString &text);
     // Bounds of a date range over a column holding "yyyy-MM-dd" text (with
     // or without a time of day), both days included. The upper bound compares
     // below the following day, so a time on the last day counts; an empty

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 struct Depth { int open = 0; bool failed = false; };
@@ -12,11 +13,20 @@ QHash<QString, Depth> &depths()
 }
 } // namespace
 
-Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
+Transaction::Transaction(QSqlDatabase db, Mode mode) : m_db(std::move(db))
 {
     Depth &d = depths()[m_db.connectionName()];
     if (d.open == 0) {
-        if (!m_db.transaction()) {
+        const bool sqlite = m_db.driverName() == QLatin1String("QSQLITE");
+        if (mode == Mode::Immediate && sqlite) {
+            // The driver keeps no state of its own for SQLite transactions:
+            // commit() and rollback() end this one as usual.
+            QSqlQuery begin(m_db);
+            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                m_error = begin.lastError().text();
+                return;
+            }
+        } else if (!m_db.transaction()) {
             m_error = m_db.lastError().text();
             return;
         }

@@ -8,7 +8,13 @@
 class Transaction
 {
 public:
-    explicit Transaction(QSqlDatabase db);
+    // Immediate takes the database's write lock at the start (SQLite's
+    // BEGIN IMMEDIATE), so what the unit reads cannot change under it before
+    // it writes: a number read and then stored stays unique. An inner guard
+    // joins the outer unit as it is.
+    enum class Mode { Deferred, Immediate };
+
+    explicit Transaction(QSqlDatabase db, Mode mode = Mode::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

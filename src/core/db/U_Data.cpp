@@ -2,13 +2,19 @@
 #include "core/db/BoundStatement.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Money.h"
+#include "core/db/DatabaseFile.h"
 #include "core/db/SqlDialect.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <cstdio>
 
 namespace {
 TFrm_Data *g_instance = nullptr;
@@ -113,6 +119,7 @@ bool TFrm_Data::connectTo(const QString &connectionString, QString *error)
 {
     disconnectDatabase();
     m_connectionString = connectionString;
+    m_readOnly = false;
     const bool ok = m_connectionString.startsWith(QLatin1String("postgresql://"))
                         ? openPostgres(m_connectionString, error)
                         : openSqlite(m_connectionString, error);
@@ -140,24 +147,72 @@ void TFrm_Data::disconnectDatabase()
 
 bool TFrm_Data::openSqlite(const QString &path, QString *error)
 {
+    // A copy starting up holds the file for a moment: a busy database is
+    // tried again until the busy timeout has passed.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        bool busy = false;
+        if (openSqliteOnce(path, error, &busy))
+            return true;
+        if (!busy || waited.elapsed() >= kBusyTimeoutMs)
+            return false;
+        QSqlDatabase::removeDatabase(QString::fromLatin1(ConnectionName));
+        QThread::msleep(100);
+    }
+}
+
+bool TFrm_Data::openSqliteOnce(const QString &path, QString *error, bool *busy)
+{
     auto fail = [&](const QString &e) {
         if (error)
             *error = e;
         return false;
     };
-    if (!QFileInfo(path).isFile())
-        return fail(QStringLiteral("数据库文件不存在: %1").arg(path));
+    // Nothing is written to a file before it is known to be ours: an empty
+    // file or another program's database is left exactly as it is.
+    const DatabaseFile::Inspection file = DatabaseFile::inspect(path);
+    if (!file.ours) {
+        *busy = file.busy;
+        return fail(file.reason);
+    }
+    m_readOnly = !file.writable;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(ConnectionName));
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(kBusyTimeoutMs)
+                                    : QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open())
         return fail(db.lastError().text());
     QSqlQuery q(db);
+    auto failed = [&](const QSqlQuery &query) {
+        const QSqlError e = query.lastError();
+        *busy = e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6")
+                || e.databaseText().contains(QLatin1String("locked"));
+        return fail(e.text());
+    };
     // The first read tells whether the file is a database at all.
-    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) || !q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return fail(q.lastError().text());
-    q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
+        return failed(q);
+    if (m_readOnly) {
+        // Switching the journal mode would be a write.
+        announceReadOnly(path);
+        return true;
+    }
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        return failed(q);
+    DatabaseFile::upgrade(db);
     return true;
+}
+
+void TFrm_Data::announceReadOnly(const QString &path)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(readOnlyNotice() + QStringLiteral(": ") + QDir::toNativeSeparators(path)));
+    std::fflush(stderr);
+}
+
+QString TFrm_Data::readOnlyNotice()
+{
+    return QStringLiteral("数据库文件是只读的，只能查看，不能保存");
 }
 
 bool TFrm_Data::openPostgres(const QString &address, QString *error)

@@ -37,6 +37,14 @@ public:
     // The SQLite file in use; empty for PostgreSQL.
     QString databaseFile() const;
     bool DbConnected = false;
+    // The database file cannot be written: it was opened read-only. Every
+    // reading command and window works; a save fails.
+    bool readOnly() const { return m_readOnly; }
+    // What the status bar and standard error say of a read-only database.
+    static QString readOnlyNotice();
+
+    // How long a busy database is waited for, in ms (the connect time-out).
+    static constexpr int kBusyTimeoutMs = 5000;
 
     // Closes the dataset, replaces its statement and opens it.
     bool OpenSql(Dataset *query, const QString &sql, const QVariantMap &params = {});
@@ -70,6 +78,8 @@ public:
 private:
     Dataset *make(const char *name, const QString &sql = QString());
     bool openSqlite(const QString &path, QString *error);
+    bool openSqliteOnce(const QString &path, QString *error, bool *busy);
+    static void announceReadOnly(const QString &path);
     bool openPostgres(const QString &url, QString *error);
 
     std::unique_ptr<IniFile> m_config;
@@ -77,6 +87,7 @@ private:
     QString m_connectionString;
     QString m_error;
     bool m_billEditorOpen = false;
+    bool m_readOnly = false;
 };
 
 TFrm_Data *Frm_Data();

@@ -1,12 +1,14 @@
 #include "core/maintenance/DatabaseBackup.h"
 #include "core/db/U_Data.h"
+#include "core/base/FileErrors.h"
+#include "core/base/WorkFile.h"
+#include "core/db/DatabaseFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <filesystem>
@@ -76,18 +78,9 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// A file that is removed, with its journal, unless it was kept.
-struct StagedFile {
-    QString path;
-    bool keep = false;
-    ~StagedFile()
-    {
-        if (!keep && !path.isEmpty()) {
-            QFile::remove(path);
-            QFile::remove(path + QStringLiteral("-journal"));
-        }
-    }
-};
+const QString kStagePrefix = QStringLiteral(".server_copy_");
+const QString kStageSuffix = QStringLiteral(".part");
+const QStringList kStageCompanions = {QStringLiteral("-journal")};
 
 std::filesystem::path fsPath(const QString &path)
 {
@@ -116,9 +109,10 @@ bool replaceWith(const QString &staged, const QString &destination, QString *err
 // Copies the database file source into a new file in folder, checks the copy
 // and returns its name in staged. The copy is a single file in rollback
 // journal mode, whatever mode the source uses.
-bool copyToStaging(const QString &source, bool sourceReadOnly, const QString &folder, StagedFile &staged,
+bool copyToStaging(const QString &source, bool sourceReadOnly, const QString &target, WorkFile &staged,
                    QString *error)
 {
+    const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(source).isFile())
         return fail(error, QStringLiteral("数据库文件不存在: ") + source);
     if (!QDir(folder).exists())
@@ -128,16 +122,13 @@ bool copyToStaging(const QString &source, bool sourceReadOnly, const QString &fo
     if (!from.open(source, sourceReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, error))
         return false;
 
-    {
-        QTemporaryFile name(QDir(folder).filePath(QStringLiteral(".server_copy_XXXXXX.part")));
-        name.setAutoRemove(false);
-        if (!name.open())
-            return fail(error, folder + QStringLiteral(": ") + name.errorString());
-        staged.path = name.fileName();
-    }
+    // A copy of an earlier run that was interrupted goes first.
+    WorkFile::removeStale(folder, kStagePrefix, kStageSuffix, kStageCompanions);
+    if (!staged.create(folder, kStagePrefix, kStageSuffix, kStageCompanions, error))
+        return false;
 
     Connection to;
-    if (!to.open(staged.path, SQLITE_OPEN_READWRITE, error))
+    if (!to.open(staged.path(), SQLITE_OPEN_READWRITE, error))
         return false;
 
     sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
@@ -155,6 +146,8 @@ bool copyToStaging(const QString &source, bool sourceReadOnly, const QString &fo
         waitedMs += 50;
     }
     sqlite3_backup_finish(backup);
+    if (rc == SQLITE_FULL)
+        return fail(error, FileErrors::diskFullMessage(target));
     if (rc != SQLITE_DONE)
         return fail(error, source + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(rc)));
 
@@ -164,7 +157,7 @@ bool copyToStaging(const QString &source, bool sourceReadOnly, const QString &fo
     if (check != QStringList{QStringLiteral("ok")})
         return fail(error, QStringLiteral("副本检查失败: ") + check.join(u'\n'));
     if (!to.close())
-        return fail(error, staged.path + QStringLiteral(": 无法关闭"));
+        return fail(error, staged.path() + QStringLiteral(": 无法关闭"));
     return true;
 }
 
@@ -183,14 +176,7 @@ QString DatabaseBackup::safetyFileName(const QDateTime &when)
 
 const QStringList &DatabaseBackup::requiredTables()
 {
-    static const QStringList tables = {
-        QStringLiteral("Custom"),      QStringLiteral("Contact"),      QStringLiteral("T_Schedule"),
-        QStringLiteral("T_Bill"),      QStringLiteral("T_Goods"),      QStringLiteral("T_SALE"),
-        QStringLiteral("T_SALEDetail"), QStringLiteral("T_FieldShow"), QStringLiteral("T_SoftInfo"),
-        QStringLiteral("Info"),        QStringLiteral("admin"),        QStringLiteral("T_Part"),
-        QStringLiteral("T_UserAuthority"),
-    };
-    return tables;
+    return DatabaseFile::requiredTables();
 }
 
 bool DatabaseBackup::copyDatabase(const QString &source, const QString &destination, QString *error)
@@ -198,12 +184,12 @@ bool DatabaseBackup::copyDatabase(const QString &source, const QString &destinat
     const QFileInfo dest(destination);
     if (dest.absoluteFilePath() == QFileInfo(source).absoluteFilePath())
         return fail(error, QStringLiteral("不能把数据库复制到它自己: ") + destination);
-    StagedFile staged;
-    if (!copyToStaging(source, false, dest.absolutePath(), staged, error))
+    WorkFile staged;
+    if (!copyToStaging(source, false, dest.absoluteFilePath(), staged, error))
         return false;
-    if (!replaceWith(staged.path, dest.absoluteFilePath(), error))
+    if (!replaceWith(staged.path(), dest.absoluteFilePath(), error))
         return false;
-    staged.keep = true;
+    staged.keep();
     return true;
 }
 
@@ -222,22 +208,16 @@ QString DatabaseBackup::safetyCopy(const QString &source, const QDateTime &when,
 
 bool DatabaseBackup::isSystemDatabase(const QString &file, QString *error)
 {
-    if (!QFileInfo(file).isFile())
-        return fail(error, QStringLiteral("文件不存在: ") + file);
+    const DatabaseFile::Inspection inspection = DatabaseFile::inspect(file);
+    if (!inspection.ours)
+        return fail(error, inspection.reason);
+    // A damaged copy is not restored.
     Connection db;
-    if (!db.open(file, SQLITE_OPEN_READONLY, error))
+    QStringList check;
+    if (!db.open(file, SQLITE_OPEN_READONLY, error) || !db.column("PRAGMA quick_check", &check, error))
         return false;
-    QStringList names;
-    // Reading the schema tells whether the file is a database at all.
-    if (!db.column("select lower(name) from sqlite_master where type = 'table'", &names, error))
-        return false;
-    const QSet<QString> present(names.cbegin(), names.cend());
-    QStringList missing;
-    for (const QString &t : requiredTables())
-        if (!present.contains(t.toLower()))
-            missing << t;
-    if (!missing.isEmpty())
-        return fail(error, QStringLiteral("不是本系统的数据库，缺少数据表: ") + missing.join(QStringLiteral(", ")));
+    if (check != QStringList{QStringLiteral("ok")})
+        return fail(error, QStringLiteral("数据库文件损坏: ") + check.join(QStringLiteral("; ")));
     return true;
 }
 
@@ -249,27 +229,60 @@ DatabaseBackup::Outcome DatabaseBackup::restore(TFrm_Data *data, const QString &
         fail(error, QStringLiteral("只有 SQLite 数据库文件可以恢复"));
         return Outcome::Refused;
     }
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(database).absoluteFilePath()) {
+        fail(error, QStringLiteral("不能用正在使用的数据库恢复它自己"));
+        return Outcome::Refused;
+    }
     if (!isSystemDatabase(source, error))
         return Outcome::Refused;
-    StagedFile staged;
-    if (!copyToStaging(source, true, QFileInfo(database).absolutePath(), staged, error))
+    Connection from;
+    if (!from.open(source, SQLITE_OPEN_READONLY, error))
         return Outcome::Refused;
     if (beforeReplace)
         beforeReplace();
 
-    // Everything committed goes into the database file itself, so nothing of
-    // the old database is left only in its -wal file.
+    // The restored pages are written into the database in use, under its own
+    // locks, as one write transaction: every connection to it (other copies
+    // of the program included) sees the restored data from the next read on,
+    // and none goes on writing into a file that is no longer the database.
+    // The file itself stays, with its permissions and owner.
     const QString connection = data->connectionString();
-    QSqlQuery(data->ADOConnection1()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     data->disconnectDatabase();
-
-    QString replaceError;
-    const bool replaced = replaceWith(staged.path, database, &replaceError);
-    staged.keep = replaced;
+    QString restoreError;
+    bool restored = false;
+    {
+        Connection to;
+        if (to.open(database, SQLITE_OPEN_READWRITE, &restoreError)) {
+            sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+            if (!backup) {
+                restoreError = to.lastError();
+            } else {
+                // Another copy in the middle of a write is waited for, up to
+                // the busy timeout; then the database stays as it was.
+                QElapsedTimer waited;
+                waited.start();
+                int rc;
+                while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                    if (waited.elapsed() >= TFrm_Data::kBusyTimeoutMs)
+                        break;
+                    QThread::msleep(50);
+                }
+                sqlite3_backup_finish(backup);
+                restored = rc == SQLITE_DONE;
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    restoreError = QStringLiteral("数据库正被其他程序写入，等待 %1 秒后仍无法恢复")
+                                           .arg(TFrm_Data::kBusyTimeoutMs / 1000);
+                else if (rc == SQLITE_FULL)
+                    restoreError = FileErrors::diskFullMessage(database);
+                else if (!restored)
+                    restoreError = database + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(rc));
+            }
+        }
+    }
     QString connectError;
     const bool connected = data->connectTo(connection, &connectError);
-    if (!replaced) {
-        fail(error, replaceError);
+    if (!restored) {
+        fail(error, restoreError);
         return Outcome::Failed;
     }
     if (!connected) {

@@ -37,25 +37,28 @@ public:
     // A copy of source beside it, named by safetyFileName.
     static QString safetyCopy(const QString &source, const QDateTime &when, QString *error = nullptr);
 
-    // Whether file opens as an SQLite database that has requiredTables().
-    // The file is opened read-only.
+    // Whether file is a database of this system (see DatabaseFile::inspect)
+    // that passes SQLite's quick check. The file is opened read-only.
     static bool isSystemDatabase(const QString &file, QString *error = nullptr);
 
     enum class Outcome {
         Refused,      // the file was not taken; connection and database untouched
-        Failed,       // the copy could not be put in place; the database is unchanged
-                      // and the connection was closed and opened again
-        NotReopened,  // the database is the restored copy, but the connection
+        Failed,       // the restored data could not be written (another copy held
+                      // the database longer than the busy timeout, or a write
+                      // failed); the database is unchanged and the connection
+                      // was closed and opened again
+        NotReopened,  // the database holds the restored data, but the connection
                       // could not be opened on it and stays closed
-        Restored,     // the database is the restored copy and the connection is open on it
+        Restored,     // the database holds the restored data and the connection is open
     };
-    // Replaces the SQLite database the data module is connected to with a copy
-    // of source: checks source, copies it to a temporary file beside the
-    // database, then closes the connection (closing every shared dataset),
-    // moves the copy over the database file, removes its stale -wal and -shm
-    // files and opens the connection again with the same connection string.
-    // beforeReplace runs after the copy is ready and before the connection
-    // closes (the GUI closes its data windows there).
+    // Restores the SQLite database the data module is connected to from the
+    // copy source: checks source, runs beforeReplace (the GUI closes its data
+    // windows there), closes the connection (closing every shared dataset),
+    // writes the pages of source into the database file in use through
+    // SQLite's backup API, in one write transaction under the database's own
+    // locks, and opens the connection again with the same connection string.
+    // Other connections to the database, in this or another process, see the
+    // restored data; the file keeps its permissions and owner.
     static Outcome restore(TFrm_Data *data, const QString &source, QString *error = nullptr,
                            const std::function<void()> &beforeReplace = {});
 };

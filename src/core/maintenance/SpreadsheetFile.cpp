@@ -1,4 +1,7 @@
 #include "core/maintenance/SpreadsheetFile.h"
+#include "core/base/FileErrors.h"
+#include "core/base/InputText.h"
+#include "core/base/WorkFile.h"
 
 #include "core/maintenance/XlsWriter.h"
 
@@ -8,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -324,33 +326,24 @@ bool writeXlsx(const QString &path, Source &source, const Progress &progress, QS
     const QString shownPath = QDir::toNativeSeparators(path);
     const QFileInfo target(path);
 
-    // A temporary name beside the target for libxlsxwriter to write to. The
-    // file that reserved it goes again, so that the one written gets the
-    // permissions of a new file rather than a temporary file's.
-    QString tempPath;
-    {
-        QTemporaryFile reserved(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-        if (!reserved.open())
-            return fail(error, QStringLiteral("无法创建文件 %1：%2").arg(shownPath, reserved.errorString()));
-        tempPath = reserved.fileName();
-    }
-    struct RemoveUnlessKept {
-        QString path;
-        ~RemoveUnlessKept()
-        {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    } temp{tempPath};
+    // A temporary file beside the target for libxlsxwriter to write to, with
+    // the permissions of a new file, locked while the export runs. One left
+    // by an export to the same file that was interrupted goes first.
+    WorkFile::removeStale(target.absolutePath(), target.fileName() + u'.', QString());
+    WorkFile temp;
+    QString createError;
+    if (!temp.create(target.absolutePath(), target.fileName() + u'.', QString(), {}, &createError))
+        return fail(error, FileErrors::orDiskFull(path, QStringLiteral("无法创建文件 %1：%2").arg(shownPath, createError)));
+    const QString tempPath = temp.path();
 
     XlsxBook book(tempPath, target.absolutePath(), source.headers);
     if (!book.isOpen())
-        return fail(error, QStringLiteral("无法创建文件 %1").arg(shownPath));
+        return fail(error, FileErrors::orDiskFull(path, QStringLiteral("无法创建文件 %1").arg(shownPath)));
     const Outcome outcome = pullRows(source, progress, [&book](const QVariantList &row) { return book.addRow(row); });
     if (outcome == Outcome::Cancelled)
         return fail(error, Cancelled);
     if (outcome == Outcome::Failed || !book.close())
-        return fail(error, QStringLiteral("写入文件 %1 失败：%2").arg(shownPath, book.errorString()));
+        return fail(error, FileErrors::orDiskFull(path, QStringLiteral("写入文件 %1 失败：%2").arg(shownPath, book.errorString())));
 
     if (target.exists())
         QFile::setPermissions(tempPath, target.permissions());
@@ -358,9 +351,9 @@ bool writeXlsx(const QString &path, Source &source, const Progress &progress, QS
     std::filesystem::rename(QFileInfo(tempPath).filesystemAbsoluteFilePath(), target.filesystemAbsoluteFilePath(),
                             renameError);
     if (renameError)
-        return fail(error, QStringLiteral("保存文件 %1 失败：%2")
-                                   .arg(shownPath, QString::fromLocal8Bit(renameError.message())));
-    temp.path.clear();
+        return fail(error, FileErrors::orDiskFull(path, QStringLiteral("保存文件 %1 失败：%2")
+                                   .arg(shownPath, QString::fromLocal8Bit(renameError.message()))));
+    temp.keep();
     return true;
 }
 
@@ -418,7 +411,8 @@ QByteArray csvField(const QVariant &value)
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
     default:
-        return value.toString().toUtf8();
+        // Text a spreadsheet would run as a formula is written as text.
+        return InputText::csvSafe(value.toString()).toUtf8();
     }
 }
 
@@ -427,10 +421,10 @@ bool writeCsv(const QString &path, Source &source, const Progress &progress, QSt
     const QString shownPath = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("无法创建文件 %1：%2").arg(shownPath, file.errorString()));
+        return fail(error, FileErrors::orDiskFull(path, QStringLiteral("无法创建文件 %1：%2").arg(shownPath, file.errorString())));
 
     if (file.write("\xEF\xBB\xBF") != 3)
-        return fail(error, QStringLiteral("写入文件 %1 失败：%2").arg(shownPath, file.errorString()));
+        return fail(error, FileErrors::orDiskFull(path, QStringLiteral("写入文件 %1 失败：%2").arg(shownPath, file.errorString())));
 
     // Every line has at least as many fields as the header.
     const qsizetype columns = source.headers.size();
@@ -457,10 +451,10 @@ bool writeCsv(const QString &path, Source &source, const Progress &progress, QSt
         file.cancelWriting();
         if (outcome == Outcome::Cancelled)
             return fail(error, Cancelled);
-        return fail(error, QStringLiteral("写入文件 %1 失败：%2").arg(shownPath, reason));
+        return fail(error, FileErrors::orDiskFull(path, QStringLiteral("写入文件 %1 失败：%2").arg(shownPath, reason)));
     }
     if (!file.commit())
-        return fail(error, QStringLiteral("保存文件 %1 失败：%2").arg(shownPath, file.errorString()));
+        return fail(error, FileErrors::orDiskFull(path, QStringLiteral("保存文件 %1 失败：%2").arg(shownPath, file.errorString())));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "core/maintenance/XlsWriter.h"
+#include "core/base/FileErrors.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -636,14 +637,14 @@ bool XlsWriter::save(const QString &path, QString *error)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("无法创建文件 %1：%2").arg(shownPath, file.errorString()));
+        return fail(FileErrors::orDiskFull(path, QStringLiteral("无法创建文件 %1：%2").arg(shownPath, file.errorString())));
     if (!writeCompoundFile(file, workbook)) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return fail(QStringLiteral("写入文件 %1 失败：%2").arg(shownPath, reason));
+        return fail(FileErrors::orDiskFull(path, QStringLiteral("写入文件 %1 失败：%2").arg(shownPath, reason)));
     }
     if (!file.commit())
-        return fail(QStringLiteral("保存文件 %1 失败：%2").arg(shownPath, file.errorString()));
+        return fail(FileErrors::orDiskFull(path, QStringLiteral("保存文件 %1 失败：%2").arg(shownPath, file.errorString())));
     if (error)
         error->clear();
     return true;

@@ -1,5 +1,7 @@
 #include "core/service/RepairNumbers.h"
 #include "core/base/StoredDate.h"
+#include "core/db/Dataset.h"
+#include "core/db/NumberedInsert.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -44,4 +46,34 @@ QString RepairNumbers::NextRepairNo(const QSqlDatabase &db, const QDate &reportD
     while (q.next())
         largest = qMax(largest, sequenceOf(q.value(0).toString(), pre));
     return pre + u'-' + PadNo(largest + 1);
+}
+
+QString RepairNumbers::postNew(Dataset *repairs, const QDate &reportDate, const QString &typed, const QString &proposed,
+                               QString *error)
+{
+    const QSqlDatabase db = QSqlDatabase::database(repairs->connectionName(), false);
+    const bool automatic = typed.isEmpty() || typed == proposed || typed == prefix(reportDate);
+    NumberedInsert::Steps steps;
+    steps.number = [&](const QString &previous, QString *e) -> QString {
+        if (!automatic) {
+            if (previous.isEmpty())
+                return typed;
+            *e = QStringLiteral("维修单号 %1 已有记录").arg(typed);
+            return {};
+        }
+        return NextRepairNo(db, reportDate, e);
+    };
+    steps.insert = [&](const QString &number, QString *e) {
+        if (repairs->setFieldValue(QStringLiteral("danhao"), number) && repairs->post())
+            return true;
+        *e = repairs->lastError();
+        return false;
+    };
+    steps.taken = [&](const QString &number) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select 1 from T_Schedule where danhao=?"));
+        q.addBindValue(number);
+        return q.exec() && q.next();
+    };
+    return NumberedInsert::run(db, steps, error);
 }

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class Dataset;
+
 // Repair numbers: "WX-" + report date (yyyy-MM-dd) + "-" + a sequence per
 // report date, four digits from 0001. A date that passes 9999 repairs keeps
 // counting with more digits (10000, 10001 ...), so no number repeats.
@@ -20,4 +22,13 @@ public:
     // largest is found by value, so ...-10000 counts above ...-9999. Returns
     // an empty text (and the error) when the database cannot be read.
     static QString NextRepairNo(const QSqlDatabase &db, const QDate &reportDate, QString *error = nullptr);
+
+    // Stores the repair the dataset has appended, in one write transaction
+    // with its number. A number left as proposed (or empty) is taken afresh
+    // inside the transaction, so a repair another copy saved meanwhile never
+    // shares it; a number typed by hand is stored as typed. Returns the
+    // number stored, or an empty text with *error; nothing is stored then and
+    // the dataset stays in insert mode.
+    static QString postNew(Dataset *repairs, const QDate &reportDate, const QString &typed, const QString &proposed,
+                           QString *error = nullptr);
 };

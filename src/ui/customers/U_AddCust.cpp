@@ -1,6 +1,7 @@
 #include "ui/customers/U_AddCust.h"
 #include "core/base/StoredDate.h"
 #include "core/customers/CustomerNumbers.h"
+#include "core/base/InputText.h"
 #include "core/db/Dataset.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
@@ -196,7 +197,7 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
         && d->Qry_SoftInfo->fieldValue(QStringLiteral("autocoding")).toInt() == 1) {
         m_numbering = true;
         Chk_Auto->setChecked(true);
-        Edit_CustCode->setText(d->config().readString(kIniSection, kIniNextCode));
+        proposeCode(d->config().readString(kIniSection, kIniNextCode));
     }
 }
 
@@ -249,7 +250,7 @@ void TFrm_AddCust::ClearFields()
     setComboText(Combo_User, CurrentOperator().UserName);
     setDay(Date_installdate, QDate::currentDate());
     setDay(Date_buydate, QDate::currentDate());
-    Edit_CustCode->setText(m_numbering ? Frm_Data()->config().readString(kIniSection, kIniNextCode) : QString());
+    proposeCode(m_numbering ? Frm_Data()->config().readString(kIniSection, kIniNextCode) : QString());
     m_carried = newCustomerCarried();
     m_loadedCode.clear();
     m_loadedName.clear();
@@ -295,7 +296,7 @@ void TFrm_AddCust::Chk_AutoClick(bool on)
         Messages::error(error, this);
     }
     m_numbering = on;
-    Edit_CustCode->setText(on ? Frm_Data()->config().readString(kIniSection, kIniNextCode) : QString());
+    proposeCode(on ? Frm_Data()->config().readString(kIniSection, kIniNextCode) : QString());
 }
 
 // A refused save: the reason in a box, the first page shown and the
@@ -308,9 +309,21 @@ bool TFrm_AddCust::refuse(const QString &text, QWidget *focus)
     return false;
 }
 
+void TFrm_AddCust::proposeCode(const QString &code)
+{
+    m_proposedCode = code;
+    Edit_CustCode->setText(code);
+}
+
+// The number as typed, up to its first line break: a code holds one line.
+QString TFrm_AddCust::typedCode() const
+{
+    return InputText::firstLine(Edit_CustCode->text()).trimmed();
+}
+
 void TFrm_AddCust::Btn_OKClick()
 {
-    const QString code = Edit_CustCode->text().trimmed();
+    const QString code = typedCode();
     if (code.isEmpty()) {
         refuse(QStringLiteral("编号不能为空!"), Edit_CustCode);
         return;
@@ -342,7 +355,7 @@ bool TFrm_AddCust::writeFields()
         {"depart", Combo_depart->currentText().trimmed()},
         {"lianxi1", Edit_lianxi1->text()},
         {"Mobile", Edit_Mobile->text().trimmed()},
-        {"CustCode", Edit_CustCode->text().trimmed()},
+        {"CustCode", typedCode()},
         {"mobile1", Edit_mobile1->text()},
         {"F_User", Combo_User->currentText()},
         {"memo1", Memo1->toPlainText().trimmed()},
@@ -373,7 +386,10 @@ void TFrm_AddCust::saveNew(const QString &code)
         Messages::error(error, this);
         return;
     }
-    if (taken) {
+    // A number proposed by the numbering that another copy has taken since
+    // moves on when it is saved; one typed by hand is refused.
+    const bool automatic = m_numbering && code == m_proposedCode;
+    if (taken && !automatic) {
         refuse(QStringLiteral("编号有重复!"), Edit_CustCode);
         return;
     }
@@ -383,15 +399,24 @@ void TFrm_AddCust::saveNew(const QString &code)
         Messages::error(d->lastError(), this);
         return;
     }
-    if (!cust->append() || !writeFields() || !cust->post()) {
+    // The check and the insert are one write transaction: two copies
+    // saving at once never store one number twice.
+    QString stored;
+    bool duplicate = false;
+    if (!cust->append() || !writeFields()
+        || !CustomerNumbers::postNew(cust, code, automatic, &stored, &duplicate, &error)) {
         // Nothing was written; the form keeps what was typed.
-        error = cust->lastError();
+        if (!duplicate && error.isEmpty())
+            error = cust->lastError();
         cust->cancel();
-        Messages::error(error, this);
+        if (duplicate)
+            refuse(QStringLiteral("编号有重复!"), Edit_CustCode);
+        else
+            Messages::error(error, this);
         return;
     }
     refreshDetails();
-    Edit_CustCode->setText(m_numbering ? CustomerNumbers::nextNumber(code) : QString());
+    proposeCode(m_numbering ? CustomerNumbers::nextNumber(stored) : QString());
     Edit_Company->setFocus();
 }
 
@@ -456,6 +481,6 @@ void TFrm_AddCust::done(int result)
 {
     // The next add starts from the number the dialog proposes last.
     if (IsAdd && m_numbering)
-        Frm_Data()->config().writeString(kIniSection, kIniNextCode, Edit_CustCode->text().trimmed());
+        Frm_Data()->config().writeString(kIniSection, kIniNextCode, typedCode());
     QDialog::done(result);
 }

@@ -55,6 +55,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void proposeCode(const QString &code);
+    QString typedCode() const;
     void FormShow() override;
     void fillOperators();
     bool refuse(const QString &text, QWidget *focus);
@@ -64,6 +66,7 @@ private:
     void refreshDetails();
 
     bool m_numbering = false;
+    QString m_proposedCode;   // the number the numbering proposed last
     QString m_loadedCode, m_loadedName;
     QVariantMap m_carried;   // stored fields the dialog does not show
 };

@@ -1,4 +1,5 @@
 #include "ui/maintenance/U_Backup.h"
+#include "core/maintenance/DataCheck.h"
 #include "core/base/AppPaths.h"
 #include "core/maintenance/DatabaseBackup.h"
 #include "ui/widgets/Messages.h"
@@ -210,6 +211,16 @@ void TFrm_Backup::Btn_RestoreClick()
         return;
     }
     const QString source = QDir(m_dir).absoluteFilePath(selected.first()->text());
+    // A copy of ours is checked first: what is wrong with it is shown, and it
+    // is restored only when the operator still wants it.
+    if (DatabaseBackup::isSystemDatabase(source)) {
+        const DataCheckReport report = DataCheck::runOnFile(source);
+        if (!report.ok()
+            && Messages::dialog(report.text() + QStringLiteral("\n\n仍要用这个文件恢复数据库吗?"), Messages::Icon::Question,
+                                Messages::Yes | Messages::No, this)
+                       != Messages::Yes)
+            return;
+    }
     QString error;
     // Data windows are closed before the connection goes, so none of them is
     // left showing rows of the old file.

@@ -1,4 +1,5 @@
 #include "ui/maintenance/U_ClearData.h"
+#include "core/maintenance/DataCheck.h"
 #include "core/maintenance/ClearData.h"
 #include "core/maintenance/DatabaseBackup.h"
 #include "ui/widgets/Messages.h"
@@ -70,6 +71,13 @@ void TFrm_ClearData::Btn_ClearClick()
     if (Messages::dialog(QStringLiteral("提醒,执行本操作您将丢失所有的数据,您确定要数据初始化吗?"),
                          Messages::Icon::Question, Messages::Yes | Messages::No, this)
         != Messages::Yes)
+        return;
+    // The data check first: what is wrong is shown before anything is cleared.
+    const DataCheckReport report = DataCheck::run(Frm_Data()->ADOConnection1());
+    if (!report.ok()
+        && Messages::dialog(report.text() + QStringLiteral("\n\n仍要数据初始化吗?"), Messages::Icon::Question,
+                            Messages::Yes | Messages::No, this)
+                   != Messages::Yes)
         return;
     QStringList ticked;
     for (int i = 0; i < CheckListBox1->count(); ++i)

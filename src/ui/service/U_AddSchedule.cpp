@@ -4,6 +4,7 @@
 #include "ui/widgets/Messages.h"
 #include "core/base/Money.h"
 #include "core/service/RepairNumbers.h"
+#include "core/base/InputText.h"
 #include "core/base/Session.h"
 #include "core/db/U_Data.h"
 
@@ -282,6 +283,8 @@ void TFrm_AddSchedule::LoadFields()
 void TFrm_AddSchedule::NextRepairNo()
 {
     Edit_danhao->setText(RepairNumbers::prefix(DateTimePicker1->date()));
+    m_proposedNo = Edit_danhao->text();
+    m_proposedDate = DateTimePicker1->date();
     QString error;
     const QString number = RepairNumbers::NextRepairNo(Frm_Data()->ADOConnection1(), DateTimePicker1->date(), &error);
     if (number.isEmpty()) {
@@ -289,6 +292,7 @@ void TFrm_AddSchedule::NextRepairNo()
         return;
     }
     Edit_danhao->setText(number);
+    m_proposedNo = number;
 }
 
 void TFrm_AddSchedule::Btn_OKClick()
@@ -316,7 +320,8 @@ void TFrm_AddSchedule::Btn_OKClick()
     // A typed bar code, blanks included, must not repeat a stored one; the
     // repeat is looked up without the surrounding blanks (blanks alone look
     // for an empty bar code). The code is stored as typed.
-    const QString barCode = Edit_tm->text();
+    const QString barCode = InputText::firstLine(Edit_tm->text());
+    const QString danhao = InputText::firstLine(Edit_danhao->text());
     if (IsAdd && !barCode.isEmpty()) {
         QSqlQuery q(d->ADOConnection1());
         q.prepare(QStringLiteral("select ScheduleID from T_Schedule where tm=?"));
@@ -357,7 +362,7 @@ void TFrm_AddSchedule::Btn_OKClick()
         {"depart1", Combo_depart1->currentText()},
         {"depart2", Combo_depart2->currentText()},
         {"Memo", Memo1->toPlainText()},
-        {"danhao", Edit_danhao->text()},
+        {"danhao", danhao},
         {"F_User", CurrentOperator().UserName},
         {"Subject", Combo_xz->currentText()},
         {"Contact", Combo_fw->currentText()},
@@ -369,8 +374,24 @@ void TFrm_AddSchedule::Btn_OKClick()
         {"tm", barCode},
         {"ks", Edit_ks->text()},
     };
-    if (!postRecord(rep, values))
+    if (IsAdd) {
+        // The number is taken in one write transaction with the row, so a
+        // repair another copy saves meanwhile never gets the same one.
+        QString error;
+        bool ok = true;
+        for (const auto &[field, value] : values)
+            if (!(ok = rep->setFieldValue(QLatin1String(field), value)))
+                break;
+        if (!ok || RepairNumbers::postNew(rep, m_proposedDate, danhao, m_proposedNo, &error).isEmpty()) {
+            if (!ok)
+                error = rep->lastError();
+            rep->cancel();
+            Messages::error(error, this);
+            return;
+        }
+    } else if (!postRecord(rep, values)) {
         return;
+    }
     if (IsAdd) {
         ClearFields();
         NextRepairNo();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/RecordEditor.h"
 
@@ -61,4 +62,9 @@ protected:
 
 private:
     void FormShow() override;
+    // The number NextRepairNo proposed last and the report date it was
+    // computed with; left as it is, the number is taken afresh for that date
+    // when the repair is saved.
+    QString m_proposedNo;
+    QDate m_proposedDate;
 };

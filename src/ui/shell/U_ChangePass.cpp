@@ -48,10 +48,14 @@ TFrm_ChangePass::TFrm_ChangePass(QWidget *parent) : QDialog(parent)
 
 void TFrm_ChangePass::Btn_OKClick()
 {
+    // The operator's row by its key: the session keeps the name cut to 20
+    // GBK bytes, which a longer name stored in full would not match.
     const QString name = CurrentOperator().UserName;
+    const int userId = CurrentOperator().UserID;
     QSqlQuery q(Frm_Data()->ADOConnection1());
-    q.prepare(QStringLiteral("select Password from admin where UserName=?"));
-    q.addBindValue(name);
+    q.prepare(userId > 0 ? QStringLiteral("select Password from admin where UserID=?")
+                         : QStringLiteral("select Password from admin where UserName=?"));
+    q.addBindValue(userId > 0 ? QVariant(userId) : QVariant(name));
     if (!q.exec()) {
         Messages::error(q.lastError().text(), this);
         return;
@@ -74,9 +78,10 @@ void TFrm_ChangePass::Btn_OKClick()
         return;
     }
     QSqlQuery u(Frm_Data()->ADOConnection1());
-    u.prepare(QStringLiteral("update admin set Password=? where UserName=?"));
+    u.prepare(userId > 0 ? QStringLiteral("update admin set Password=? where UserID=?")
+                         : QStringLiteral("update admin set Password=? where UserName=?"));
     u.addBindValue(PasswordHash::forStorage(Edit_New->text()));
-    u.addBindValue(name);
+    u.addBindValue(userId > 0 ? QVariant(userId) : QVariant(name));
     if (!u.exec()) {
         Messages::error(u.lastError().text(), this);
         return;

@@ -402,7 +402,8 @@ void TFrm_Main::FormShow()
         for (QAction *a : bar->actions())
             if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)); b && b->defaultAction() == action(QStringLiteral("TB_Print")))
                 a->setVisible(info.printing);
-    setStatusText(3, QCoreApplication::applicationFilePath());
+    // A read-only database says so where the operator looks.
+    setStatusText(3, Frm_Data()->readOnly() ? TFrm_Data::readOnlyNotice() : QCoreApplication::applicationFilePath());
     m_timer->start();
     // The customer browser is the home window.
     run(Command::ShowHome);

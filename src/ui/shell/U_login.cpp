@@ -94,9 +94,10 @@ void TFrm_Login::Btn_OKClick()
     const QString typed = Edit_Pass->text();
     QString stored;
     int permit = 0;
+    int userId = 0;
     bool found = false;
     QSqlQuery q(Frm_Data()->ADOConnection1());
-    q.prepare(QStringLiteral("select Password, Permit from admin where UserName=?"));
+    q.prepare(QStringLiteral("select Password, Permit, UserID from admin where UserName=?"));
     q.addBindValue(name);
     if (!q.exec()) {
         // An operator who cannot be read is not logged in: the session stays.
@@ -108,6 +109,7 @@ void TFrm_Login::Btn_OKClick()
         found = true;
         stored = q.value(0).toString();
         permit = q.value(1).toInt();
+        userId = q.value(2).toInt();
     }
 
     bool success = false;
@@ -133,6 +135,7 @@ void TFrm_Login::Btn_OKClick()
         TCurrentOperator &op = CurrentOperator();
         const TCurrentOperator before = op;
         op.UserName = operatorNameForSession(name);
+        op.UserID = userId;
         op.Permit = permit;
         QString error;
         if (LoadRights(Frm_Data()->ADOConnection1(), &error)) {

@@ -96,6 +96,8 @@ private slots:
     void cancel_data();
     void cancel();
     void xlsxSheetSplit();
+    void csvFormulasStayText_data();
+    void csvFormulasStayText();
 };
 
 void TestSpreadsheetFile::formatForPath_data()
@@ -254,6 +256,37 @@ void TestSpreadsheetFile::xlsxSheetSplit()
     QVERIFY(unzipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")).contains(lastRow));
     QSet<QPair<int, int>> bold;
     QCOMPARE(readXlsx(path, &bold, 2), (Grid{{header.first()}, {double(rowsPerSheet)}}));
+}
+
+
+// Text a spreadsheet would run as a formula is written with a leading
+// apostrophe; numbers, also negative ones, stay numbers.
+void TestSpreadsheetFile::csvFormulasStayText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("=") << QVariant(QStringLiteral("=HYPERLINK(\"http://x\",\"a\")"))
+                       << QByteArray("\"'=HYPERLINK(\"\"http://x\"\",\"\"a\"\")\"");
+    QTest::newRow("@") << QVariant(QStringLiteral("@SUM(A1:A9)")) << QByteArray("'@SUM(A1:A9)");
+    QTest::newRow("+") << QVariant(QStringLiteral("+86 138")) << QByteArray("'+86 138");
+    QTest::newRow("- text") << QVariant(QStringLiteral("-2+3")) << QByteArray("'-2+3");
+    QTest::newRow("tab") << QVariant(QStringLiteral("\t=1")) << QByteArray("'\t=1");
+    QTest::newRow("carriage return") << QVariant(QStringLiteral("\r=1")) << QByteArray("\"'\r=1\"");
+    QTest::newRow("= inside") << QVariant(QStringLiteral("a=b")) << QByteArray("a=b");
+    QTest::newRow("negative number") << QVariant(-15) << QByteArray("-15");
+}
+
+void TestSpreadsheetFile::csvFormulasStayText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, field);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("客户.csv"));
+    int pulled = 0;
+    SpreadsheetFile::Source source = sourceOf({QStringLiteral("客户")}, {{value}}, &pulled);
+    QString error;
+    QVERIFY2(SpreadsheetFile::write(path, Format::Csv, source, {}, &error), qPrintable(error));
+    QCOMPARE(contents(path), QByteArray("\xEF\xBB\xBF客户\r\n") + field + "\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetFile)

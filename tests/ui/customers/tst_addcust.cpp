@@ -7,6 +7,7 @@
 #include "core/customers/Pinyin.h"
 #include "core/base/Session.h"
 #include "TestSupport.h"
+#include "core/base/IniFile.h"
 #include "ui/service/U_AddContact.h"
 #include "ui/customers/U_AddCust.h"
 #include "ui/shell/U_Main.h"
@@ -308,6 +309,34 @@ private slots:
         QVERIFY(editor.isVisible());
         QCOMPARE(editor.PageControl1->currentIndex(), 0);
         QCOMPARE(editor.focusWidget(), focusOnCode ? editor.Edit_CustCode : editor.Edit_Company);
+    }
+
+    // The proposed number, taken meanwhile by another copy, moves on to the
+    // next free one when saved, without a word; a pasted second line is cut.
+    void proposedNumberTakenMeanwhileMovesOn()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        setNumbering(home, true, QStringLiteral("KH0001"));
+        openCustomers(home);
+        TFrm_AddCust editor;
+        editor.IsAdd = true;
+        editor.show();
+        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0001"));
+        editor.Edit_Company->setText(QStringLiteral("张三"));
+        editor.Btn_OKClick();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(home.scalar(QStringLiteral("select CustCode from Custom where Company='张三'")).toString(), QStringLiteral("KH0003"));
+        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0004"));
+
+        editor.Edit_CustCode->setText(QStringLiteral("KH0009\n[Config]\nDBConn=/x/evil0001"));
+        editor.Edit_Company->setText(QStringLiteral("李四"));
+        editor.Btn_OKClick();
+        QCOMPARE(home.scalar(QStringLiteral("select CustCode from Custom where Company='李四'")).toString(), QStringLiteral("KH0009"));
+        editor.reject();
+        IniFile ini(home.path() + QStringLiteral("Config.ini"));
+        QCOMPARE(ini.readString(QStringLiteral("Other"), QStringLiteral("custcode")), QStringLiteral("KH0010"));
+        QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("DBConn")), QString());
     }
 
     // A new number moves the customer's records of every kind with it; a

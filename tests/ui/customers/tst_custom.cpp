@@ -93,6 +93,9 @@ private slots:
                                                             << QStringList{QStringLiteral("KH0002")};
         QTest::newRow("a percent sign finds nothing more") << QStringLiteral("客户姓名") << QStringLiteral("%%x")
                                                            << QStringList();
+        QTest::newRow("a percent sign is no wildcard") << QStringLiteral("客户姓名") << QStringLiteral("%") << QStringList();
+        QTest::newRow("an underscore is no wildcard") << QStringLiteral("客户姓名") << QStringLiteral("王_") << QStringList();
+        QTest::newRow("a backslash is itself") << QStringLiteral("客户姓名") << QStringLiteral("\\") << QStringList();
     }
     void quickFilter()
     {

@@ -200,6 +200,27 @@ private slots:
         QCOMPARE(editor.Edit_danhao->text(), kTodayPrefix + QStringLiteral("0002"));
     }
 
+    // The proposed number, stored meanwhile by another copy, is taken afresh
+    // when the repair is saved; a pasted second line of a code is cut off.
+    void numberTakenMeanwhileMovesOn()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        openCustomer(home);
+        TFrm_AddSchedule editor;
+        editor.show();
+        QCOMPARE(editor.Edit_danhao->text(), kTodayPrefix + QStringLiteral("0001"));
+        home.exec(QStringLiteral("insert into T_Schedule (CustCode, danhao) values ('C2', ?)"), {kTodayPrefix + QStringLiteral("0001")});
+        editor.Combo_type->setEditText(QStringLiteral("手镯"));
+        editor.Edit_tm->setText(QStringLiteral("690123\n[Config]"));
+        editor.Btn_OKClick();
+        QCOMPARE(messages.texts(), QStringList());
+        const QVariantMap row = storedRepair(home, QStringLiteral("Type='手镯'"));
+        QCOMPARE(row.value(QStringLiteral("danhao")).toString(), kTodayPrefix + QStringLiteral("0002"));
+        QCOMPARE(row.value(QStringLiteral("tm")).toString(), QStringLiteral("690123"));
+        QCOMPARE(editor.Edit_danhao->text(), kTodayPrefix + QStringLiteral("0003"));
+    }
+
     // A refused save names the cause, points at the control and writes nothing.
     void saveRefused_data()
     {

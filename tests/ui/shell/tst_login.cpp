@@ -213,6 +213,33 @@ private slots:
         }
     }
 
+    // The session keeps a long name cut; the password is still changed on
+    // the operator's own row, found by its key.
+    void longNamedOperatorChangesThePassword()
+    {
+        TestHome home;
+        const QString name = QStringLiteral("一二三四五六七八九十甲乙");
+        addOperator(home, name, QString(), 35);
+        addOperator(home, QStringLiteral("一二三四五六七八九十"), QStringLiteral("other"), 35);
+        ScriptedMessages messages;
+        TFrm_Login login;
+        login.show();
+        login.Combo_User->setCurrentIndex(indexOf(login, name));
+        login.Btn_OKClick();
+        QCOMPARE(CurrentOperator().UserName, QStringLiteral("一二三四五六七八九十"));
+
+        TFrm_ChangePass dlg;
+        dlg.Edit_New->setText(QStringLiteral("n1"));
+        dlg.Edit_Verify->setText(QStringLiteral("n1"));
+        dlg.Btn_OKClick();
+        QCOMPARE(messages.lastText(), QStringLiteral("修改密码成功!"));
+        const QString stored = home.scalar(QStringLiteral("select Password from admin where UserName=?"), {name}).toString();
+        QVERIFY(PasswordHash::matches(stored, QStringLiteral("n1")));
+        QCOMPARE(home.scalar(QStringLiteral("select Password from admin where UserName=?"), {QStringLiteral("一二三四五六七八九十")})
+                         .toString(),
+                 QStringLiteral("other"));
+    }
+
     void dialogsLookTidy()
     {
         if (qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))

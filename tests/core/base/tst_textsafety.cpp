@@ -1,0 +1,87 @@
+// Hostile text stays harmless: values with line breaks never add lines to
+// Config.ini, codes hold one line, and the terminal gets no raw control
+// characters.
+#include "core/base/IniFile.h"
+#include "core/base/InputText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTextSafety : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A write that would put a line break into a value, or a key or section
+    // that is not one, is refused and leaves the file as it was.
+    void iniFileNeverWritesAnotherLine_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("value with line feeds") << "Other" << "custcode" << "KH\n[Config]\nDBConn=/x/evil0001";
+        QTest::newRow("value with carriage return") << "Other" << "custcode" << "KH\r[Config]\rDBConn=/x/evil0001";
+        QTest::newRow("value with line separator") << "Other" << "custcode" << QString::fromUtf8("KH\u2028[Config]");
+        QTest::newRow("key with =") << "Other" << "DBConn=/x/evil" << "1";
+        QTest::newRow("key as a section header") << "Other" << "[Config]" << "1";
+        QTest::newRow("key with line feed") << "Other" << "a\nDBConn" << "/x/evil";
+        QTest::newRow("section with ]") << "Other]\n[Config" << "DBConn" << "/x/evil";
+        QTest::newRow("empty key") << "Other" << "" << "1";
+    }
+    void iniFileNeverWritesAnotherLine()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Config.ini"));
+        IniFile ini(path);
+        QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("DBConn"), QStringLiteral("/data/server.db")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        QVERIFY(!ini.writeString(section, key, value));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("DBConn")), QStringLiteral("/data/server.db"));
+    }
+
+    void codesHoldOneLine_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("one line") << "KH0001" << "KH0001";
+        QTest::newRow("line feed") << "KH\n[Config]\nDBConn=/x/evil0001" << "KH";
+        QTest::newRow("carriage return first") << "\r\nKH0001" << "";
+        QTest::newRow("paragraph separator") << QString::fromUtf8("KH0002\u2029x") << "KH0002";
+        QTest::newRow("tab kept") << "KH\t01" << "KH\t01";
+    }
+    void codesHoldOneLine()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(InputText::firstLine(typed), kept);
+    }
+
+    void controlCharactersAreShownAsEscapes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain Chinese") << QString::fromUtf8("王芳") << QString::fromUtf8("王芳");
+        QTest::newRow("terminal escape") << "a\x1b[2Jb" << "a\\e[2Jb";
+        QTest::newRow("bell and delete") << QString("\x07x\x7f") << "\\x07x\\x7f";
+        QTest::newRow("line breaks and tab") << "1\r\n2\t3" << "1\\r\\n2\\t3";
+        QTest::newRow("C1 control") << QString(QChar(0x9b)) + "31m" << "\\x9b31m";
+    }
+    void controlCharactersAreShownAsEscapes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(InputText::visibleControls(text), shown);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextSafety)
+#include "tst_textsafety.moc"
