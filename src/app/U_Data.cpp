@@ -1,4 +1,6 @@
 #include "U_Data.h"
+#include "core/db/Collation.h"
+#include "core/db/DatabaseError.h"
 #include "AppPaths.h"
 #include "Messages.h"
 #include "Money.h"
@@ -160,6 +162,8 @@ bool TFrm_Data::openSqlite(const QString &path, QString *error)
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) || !q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         return fail(q.lastError().text());
     q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+    // Text is ordered the Chinese way, by the statements and in memory alike.
+    Collation::ensureRegistered(db);
     return true;
 }
 
@@ -197,13 +201,13 @@ bool TFrm_Data::ExecSql(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(ADOConnection1());
     if (!q.prepare(sql)) {
-        m_error = q.lastError().text();
+        m_error = DatabaseError::userText(q.lastError().text());
         return false;
     }
     for (const QVariant &v : values)
         q.addBindValue(SqlDialect::toStorage(v));
     const bool ok = q.exec();
-    m_error = ok ? QString() : q.lastError().text();
+    m_error = ok ? QString() : DatabaseError::userText(q.lastError().text());
     return ok;
 }
 

@@ -142,7 +142,7 @@ private slots:
         Dataset *cust = home.data()->Qry_Cust;
         cust->setPageSize(100);
         QVERIFY(cust->open(QStringLiteral("Select  * from Custom order by custid  desc")));
-        QCOMPARE(cust->fetchedCount(), 100);
+        QCOMPARE(cust->heldCount(), 100);
         QCOMPARE(cust->recordCount(), 1000);
         QCOMPARE(cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("A1000"));
 

@@ -68,7 +68,7 @@ private slots:
         QFETCH(int, expectedRow);
         TestHome home;
         Dataset *ds = openCustomers(home);
-        QVERIFY(ds->fetchedCount() < 450);
+        QVERIFY(ds->heldCount() < 450);
         DataGrid grid;
         showGrid(grid, ds);
         if (startRow >= ds->fetchedCount())
