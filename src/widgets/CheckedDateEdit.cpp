@@ -94,7 +94,7 @@ void TypedDateEdit::keyPressEvent(QKeyEvent *event)
     if (editing || key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         // Typed as in a plain text box: a selection is replaced, a blank
         // field starts empty. The text is read when the field is left.
-        if (isBlank() && editing)
+        if (editing && isBlank() && isBlankText(lineEdit()->text()))
             lineEdit()->clear();
         QAbstractSpinBox::keyPressEvent(event);
         return;
@@ -114,9 +114,10 @@ void TypedDateEdit::focusOutEvent(QFocusEvent *event)
         Messages::error(QStringLiteral("%1不是一个日期: %2\n请按 年-月-日 输入，如 2020-10-01、2020/10/1 或 20201001。")
                             .arg(name, typed),
                         this);
-        // Back to the field, the text kept for correcting.
+        // Back to the field, which shows its date before the typing again.
         QTimer::singleShot(0, this, [this] {
-            setFocus();
+            if (!hasFocus())
+                setFocus();
             lineEdit()->selectAll();
         });
         return;

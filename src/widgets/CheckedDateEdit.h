@@ -10,7 +10,7 @@ class QCheckBox;
 // that may be blank (a minimum date shown as a blank special text) is
 // blanked by Delete and takes a date typed into it; its calendar opens on
 // today. A typed text that is not a date is refused with a message naming
-// the field, and the field keeps the focus until it is corrected.
+// the field; the field keeps its date before the typing and the focus.
 class TypedDateEdit : public QDateEdit
 {
     Q_OBJECT

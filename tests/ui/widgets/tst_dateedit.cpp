@@ -84,8 +84,9 @@ private slots:
         typeOver(edit, typed);
         QTRY_COMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.lastText().contains(QStringLiteral("客户生日")), qPrintable(messages.lastText()));
+        // Never taken as another date: the field keeps the one it had.
         QCOMPARE(edit.date(), QDate(2001, 1, 1));
-        QVERIFY(!edit.isTextReadable());
+        QTRY_COMPARE(edit.lineEdit()->text(), QStringLiteral("2001-01-01"));
     }
 };
 
