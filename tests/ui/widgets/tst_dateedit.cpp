@@ -1,4 +1,4 @@
-#include "CheckedDateEdit.h"
+#include "ui/widgets/CheckedDateEdit.h"
 #include "TestSupport.h"
 
 #include <QLineEdit>
