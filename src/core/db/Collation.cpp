@@ -38,8 +38,9 @@ UCollator *threadCollator()
 int sqliteCompare(void *arg, int lengthA, const void *a, int lengthB, const void *b)
 {
     auto *collator = static_cast<UCollator *>(arg);
-    const UCollationResult r = ucol_strcoll(collator, static_cast<const UChar *>(a), lengthA / 2,
-                                            static_cast<const UChar *>(b), lengthB / 2);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(collator, static_cast<const char *>(a), lengthA,
+                                                static_cast<const char *>(b), lengthB, &status);
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
@@ -91,9 +92,8 @@ bool registerOnHandle(void *sqliteHandle)
     UCollator *c = openCollator();
     if (!c)
         return false;
-    // SQLITE_UTF16 hands the texts over in the machine's byte order, as
-    // ICU reads them.
-    if (sqlite3_create_collation_v2(handle, "zh", SQLITE_UTF16, c, sqliteCompare, destroyCollator) != SQLITE_OK) {
+    // The texts as SQLite stores them (UTF-8): no conversion per comparison.
+    if (sqlite3_create_collation_v2(handle, "zh", SQLITE_UTF8, c, sqliteCompare, destroyCollator) != SQLITE_OK) {
         ucol_close(c);   // not handed over when the registration fails
         return false;
     }

@@ -317,7 +317,7 @@ bool Dataset::execOpen()
             ok = readRows(0, -1, &rows);
         }
         if (ok && !whole) {
-            const qint64 count = countRows();
+            const qint64 count = m_knownCount >= 0 ? m_knownCount : countRows();
             ok = count >= 0;
             m_total = int(std::max<qint64>(count, qint64(rows.size())));
         }
@@ -1188,7 +1188,11 @@ bool Dataset::setSort(const QString &sortText)
     // A short list keeps its current row; a long one shows the top of the
     // new order (finding the old row there would mean a second sort).
     const QVariant key = (m_keyColumn >= 0 && m_current >= 0) ? value(m_current, m_keyColumn) : QVariant();
-    if (!execOpen())
+    // Another order does not change how many rows there are.
+    m_knownCount = (!m_whole && !isEditing()) ? m_total : -1;
+    const bool opened = execOpen();
+    m_knownCount = -1;
+    if (!opened)
         return false;
     if (m_whole && key.isValid() && !key.isNull())
         locate(m_key, key);

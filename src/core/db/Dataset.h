@@ -240,6 +240,7 @@ private:
     int m_pendingAt = -1;
     Row m_pendingRow;
     int m_firstPage = 200;
+    qint64 m_knownCount = -1;  // the count, when a reopen cannot change it
 
     int m_current = -1;
     bool m_eof = true, m_bof = true;
