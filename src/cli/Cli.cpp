@@ -57,7 +57,7 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
         {"init-db", "init-db PATH", "从 schema.sql 和 seed.sql 建立新的数据库文件（不覆盖已有文件）", initDb},
-        {"export", "export KEY --out FILE", "把列表（如 Custom）按其显示列导出为 .xls、.xlsx 或 .csv 文件", exportList},
+        {"export", "export KEY --out FILE [--sort FIELD[,FIELD DESC]]", "把列表（如 Custom）按其显示列导出为 .xls、.xlsx 或 .csv 文件，可按字段排序（中文按拼音）", exportList},
         {"backup", "backup --to DIR", "把正在使用的数据库备份到文件夹 DIR（server_bak日期.db）",
          [](Context &c) { return CliMaintenance::backup(c.args, c.db, c.out, c.err); }},
         {"restore", "restore FILE [--force]", "用备份文件恢复数据库（程序运行时需 --force）",

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -179,6 +180,10 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
+    // The editor's own status line: what was saved last, until the next change.
+    Label_Status = new QLabel(this);
+    Label_Status->setObjectName(QStringLiteral("Label_Status"));
+    layout->addWidget(Label_Status);
     layout->addLayout(makeButtonRow(QStringLiteral("保存(&S)"), QStringLiteral("关闭(&Q)")));
 
     setWindowTitle(QStringLiteral("添加用户信息"));
@@ -186,6 +191,15 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
         d->installEventFilter(this);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddCust::Btn_OKClick);
+    // Any change typed or picked after a save clears the status line.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        connect(e, &QLineEdit::textEdited, Label_Status, &QLabel::clear);
+    for (QComboBox *c : findChildren<QComboBox *>())
+        connect(c, &QComboBox::activated, Label_Status, &QLabel::clear);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        if (Memo1->hasFocus())
+            Label_Status->clear();
+    });
     connect(Chk_Auto, &QCheckBox::clicked, this, &TFrm_AddCust::Chk_AutoClick);
     connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddCust::LoadFields);
 
@@ -391,6 +405,9 @@ void TFrm_AddCust::saveNew(const QString &code)
         return;
     }
     refreshDetails();
+    Label_Status->setText(QStringList{QStringLiteral("已保存"), code, Edit_Company->text().trimmed()}
+                                  .filter(QRegularExpression(QStringLiteral("\\S")))
+                                  .join(u' '));
     Edit_CustCode->setText(m_numbering ? CustomerNumbers::nextNumber(code) : QString());
     Edit_Company->setFocus();
 }

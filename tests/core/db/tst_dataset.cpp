@@ -272,12 +272,12 @@ private slots:
         QStringList got;
         for (int r = 0; r < ds.recordCount(); ++r)
             got << ds.value(r, QStringLiteral("Company")).toString();
-        // Empty first, digits as text, Latin letters without regard to case
-        // and Han characters by pinyin (覃 tán, 单 dān, 曾 zēng).
+        // Empty first, digits as text, Han characters by pinyin (曾 céng,
+        // 单 dān, 欧 ōu, 覃 qín), then Latin letters without regard to case.
         const QStringList expected = {QString(), QStringLiteral("10号"), QStringLiteral("2号"), QStringLiteral("阿明"),
-                                      QStringLiteral("alice"), QStringLiteral("Bob"), QStringLiteral("单田"),
-                                      QStringLiteral("欧阳修"), QStringLiteral("覃丽"), QStringLiteral("曾伟"),
-                                      QStringLiteral("张三")};
+                                      QStringLiteral("曾伟"), QStringLiteral("单田"), QStringLiteral("欧阳修"),
+                                      QStringLiteral("覃丽"), QStringLiteral("张三"), QStringLiteral("alice"),
+                                      QStringLiteral("Bob")};
         QCOMPARE(got, expected);
     }
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -175,6 +176,10 @@ private slots:
         QVERIFY(editor.isVisible());
         QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0010"));
         QCOMPARE(editor.Edit_Company->text(), QStringLiteral(" 张三 "));
+        // The editor says what it saved until the next change is typed.
+        QCOMPARE(editor.Label_Status->text(), QStringLiteral("已保存 KH0009 张三"));
+        QTest::keyClick(editor.Edit_tm, Qt::Key_1);
+        QCOMPARE(editor.Label_Status->text(), QString());
         editor.Edit_Company->setText(QStringLiteral("曾小明"));
         editor.Date_installdate->setDate(QDate(1990, 3, 5));
         editor.Btn_OKClick();
