@@ -2,6 +2,7 @@
 #include "core/base/StoredDate.h"
 #include "core/customers/CustomerNumbers.h"
 #include "core/db/Dataset.h"
+#include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
 #include "core/customers/Pinyin.h"
@@ -85,9 +86,7 @@ QVariantMap newCustomerCarried()
 // holds the blank date.
 QDateEdit *makeDateEdit(QWidget *parent)
 {
-    auto *d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto *d = new TypedDateEdit(parent);
     d->setMinimumDate(CustomerNumbers::blankDate());
     d->setSpecialValueText(QStringLiteral(" "));
     d->setDate(QDate::currentDate());
@@ -161,6 +160,8 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
     place(1, 0, QStringLiteral("客户手机"), Edit_tm);
     place(1, 1, QStringLiteral("客户生日"), Date_installdate);
     place(2, 0, QStringLiteral("客户纪念日"), Date_buydate);
+    static_cast<TypedDateEdit *>(Date_installdate)->setFieldName(QStringLiteral("客户生日"));
+    static_cast<TypedDateEdit *>(Date_buydate)->setFieldName(QStringLiteral("客户纪念日"));
     place(2, 1, QStringLiteral("会员级别"), Combo_Company1);
     place(3, 0, QStringLiteral("性别:"), Combo_depart);
     place(3, 1, QStringLiteral("地    址"), Edit_lianxi1);

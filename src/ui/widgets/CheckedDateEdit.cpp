@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTimer>
@@ -110,9 +111,14 @@ void TypedDateEdit::focusOutEvent(QFocusEvent *event)
 {
     if (!isTextReadable()) {
         const QString typed = lineEdit()->text();
-        const QString name = m_fieldName.isEmpty() ? QStringLiteral("日期") : QStringLiteral("“%1”").arg(m_fieldName);
-        Messages::error(QStringLiteral("%1不是一个日期: %2\n请按 年-月-日 输入，如 2020-10-01、2020/10/1 或 20201001。")
-                            .arg(name, typed),
+        // Named by the field's caption: set, or the label that is its buddy.
+        QString name = m_fieldName;
+        for (const QLabel *label : window()->findChildren<QLabel *>())
+            if (name.isEmpty() && (label->buddy() == this || label->buddy() == parentWidget()))
+                name = label->text().remove(u'&').remove(u':').remove(u'：').trimmed();
+        Messages::error((name.isEmpty() ? QString() : QStringLiteral("“%1”").arg(name))
+                            + QStringLiteral("不是有效的日期: %1\n请按 年-月-日 输入，如 2020-10-01、2020/10/1 或 20201001。")
+                                  .arg(typed),
                         this);
         // Back to the field, which shows its date before the typing again.
         QTimer::singleShot(0, this, [this] {
