@@ -41,8 +41,10 @@ int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream 
     for (int i = 0; i < args.size() && ok; ++i) {
         if (args[i] == u"--out" || args[i] == u"--sort") {
             ok = i + 1 < args.size();
-            if (ok)
-                (args[i] == u"--out" ? path : sort) = args[++i];
+            if (ok) {
+                QString &option = args[i] == u"--out" ? path : sort;
+                option = args[++i];
+            }
         } else if (key.isEmpty()) {
             key = args[i];
         } else {
