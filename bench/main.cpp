@@ -2,6 +2,8 @@
 // work done directly through the libraries (the limit).
 //
 //   aftersales-bench dataset-open --rows N
+//   aftersales-bench dataset-last --rows N
+//   aftersales-bench sort --rows N
 //   aftersales-bench export --rows N
 //   aftersales-bench customer-filter --rows N
 //   aftersales-bench import --rows N
@@ -16,6 +18,7 @@
 #include "core/maintenance/GridExport.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/U_Data.h"
+#include "core/db/Collation.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -251,9 +254,10 @@ int customerFilter(int rows)
     return 0;
 }
 
-// Moving to the last customer of the whole list ("末一条", Ctrl+End): every
-// row is read through the dataset and held. The limit steps through the same
-// rows with SQLite alone, keeping nothing.
+// Moving to the last customer of the whole list ("末一条", Ctrl+End) and
+// reading it: the dataset reads the count and the rows around the last one,
+// and holds only those. The limit steps through the same rows with SQLite
+// alone, keeping nothing.
 int datasetLast(int rows)
 {
     BenchDatabase db(rows);
@@ -263,10 +267,14 @@ int datasetLast(int rows)
         return 1;
     const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
     qint64 checksum = 0;
+    int held = 0;
     const double ours = bestOf(1, [&] {
         data.OpenSql(data.Qry_Cust, statement);
         data.Qry_Cust->last();
+        for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
+            checksum += data.Qry_Cust->value(data.Qry_Cust->currentRow(), c).toString().size();
         checksum += data.Qry_Cust->currentRow();
+        held = data.Qry_Cust->heldCount();
     });
     sqlite3 *raw = nullptr;
     sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -279,14 +287,67 @@ int datasetLast(int rows)
         sqlite3_finalize(st);
     });
     sqlite3_close(raw);
-    report("dataset-last", rows, ours, limit, checksum ? QString() : QStringLiteral(" (no rows)"));
+    report("dataset-last", rows, ours, limit,
+           QStringLiteral(" held=%1").arg(held) + (checksum ? QString() : QStringLiteral(" (no rows)")));
+    return 0;
+}
+
+// Sorting the customer list by name in Chinese order, to its first page, as
+// a click on the column title does. The limit runs the same ordered
+// statement for the first page through SQLite's C API, with the same
+// collation.
+int sortCase(int rows)
+{
+    BenchDatabase db(rows);
+    TFrm_Data data;
+    QString error;
+    if (!db.ok || !data.connectTo(db.path, &error))
+        return 1;
+    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
+    qint64 checksum = 0;
+    QString first;
+    // The list is open, as in the customer browser; the click on the title
+    // is what is measured.
+    data.OpenSql(data.Qry_Cust, statement);
+    double ours = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        data.Qry_Cust->setSort(QString());
+        QElapsedTimer t;
+        t.start();
+        data.Qry_Cust->setSort(QStringLiteral("  Company"));
+        const int page = std::min(data.Qry_Cust->fetchedCount(), 100);
+        for (int r = 0; r < page; ++r)
+            for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
+                checksum += data.Qry_Cust->value(r, c).toString().size();
+        first = data.Qry_Cust->value(0, QStringLiteral("Company")).toString();
+        ours = std::min(ours, t.nsecsElapsed() / 1e6);
+    }
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Collation::registerOnHandle(raw);
+    const QByteArray sorted = "SELECT * FROM (Select  * from Custom order by custid  desc) q ORDER BY  Company COLLATE zh LIMIT 200 OFFSET 0";
+    QString limitFirst;
+    const double limit = bestOf(3, [&] {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(raw, sorted.constData(), -1, &st, nullptr);
+        for (int r = 0; r < 200 && sqlite3_step(st) == SQLITE_ROW; ++r) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                checksum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+            if (r == 0)
+                limitFirst = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+        }
+        sqlite3_finalize(st);
+    });
+    sqlite3_close(raw);
+    report("sort", rows, ours, limit,
+           QStringLiteral(" first=%1%2").arg(first, first == limitFirst ? QString() : QStringLiteral(" (differs: %1)").arg(limitFirst)));
     return 0;
 }
 
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
-          << "cases: dataset-open, dataset-last, export, customer-filter, import\n"
+          << "cases: dataset-open, dataset-last, sort, export, customer-filter, import\n"
           << "       aftersales-bench stats --repairs N" << Qt::endl;
     return 2;
 }
@@ -311,6 +372,7 @@ int main(int argc, char *argv[])
     const std::map<QString, std::function<int(int)>> cases = {
         {QStringLiteral("dataset-open"), datasetOpen},
         {QStringLiteral("dataset-last"), datasetLast},
+        {QStringLiteral("sort"), sortCase},
         {QStringLiteral("export"), exportCase},
         {QStringLiteral("customer-filter"), customerFilter},
         {QStringLiteral("import"), benchImport},

@@ -1,4 +1,5 @@
 #include "ui/shell/EntrySequence.h"
+#include "core/base/Localization.h"
 
 #include <QApplication>
 #include <QFont>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("aftersales"));
     QApplication::setApplicationDisplayName(QStringLiteral("售后服务管理系统"));
+    Localization::installChinese(app);
     QFont font(QStringLiteral("宋体"), 9);
     if (!QFontDatabase::families().contains(font.family()))
         font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});

@@ -63,7 +63,7 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
         {"init-db", "init-db PATH", "从 schema.sql 和 seed.sql 建立新的数据库文件（不覆盖已有文件）", initDb},
-        {"export", "export KEY --out FILE", "把列表（如 Custom）按其显示列导出为 .xls、.xlsx 或 .csv 文件", exportList},
+        {"export", "export KEY --out FILE [--sort FIELD[,FIELD DESC]]", "把列表（如 Custom）按其显示列导出为 .xls、.xlsx 或 .csv 文件，可按字段排序（中文按拼音）", exportList},
         {"stats", "stats KEY --from DATE --to DATE",
          "统计报表（cptj hytj sftj gztj gcstj dqtj gytj cpgz wxf），可加 --filter TEXT 和 --out FILE",
          [](Context &c) {

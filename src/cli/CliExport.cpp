@@ -31,13 +31,27 @@ QString statementForKey(const QString &key)
 
 int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const int at = args.indexOf(QStringLiteral("--out"));
-    if (args.size() != 3 || at < 0 || at + 1 >= args.size()) {
-        err << "用法: aftersales-cli export KEY --out FILE" << Qt::endl;
+    // KEY --out FILE [--sort "FIELD[,FIELD DESC]"], options in any order.
+    QString key, path, sort;
+    bool ok = true;
+    for (int i = 0; i < args.size() && ok; ++i) {
+        if (args[i] == u"--out" || args[i] == u"--sort") {
+            ok = i + 1 < args.size();
+            if (ok) {
+                QString &option = args[i] == u"--out" ? path : sort;
+                option = args[++i];
+            }
+        } else if (key.isEmpty()) {
+            key = args[i];
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok || key.isEmpty() || path.isEmpty()) {
+        err << "用法: aftersales-cli export KEY --out FILE [--sort \"FIELD[,FIELD DESC]\"]" << Qt::endl;
         return 2;
     }
-    const QString key = args[at == 0 ? 2 : 0];
-    const QString path = QFileInfo(args[at + 1]).absoluteFilePath();
+    path = QFileInfo(path).absoluteFilePath();
     const QString statement = statementForKey(key);
     if (statement.isEmpty()) {
         err << "未知的列表: " << key << Qt::endl;
@@ -49,6 +63,11 @@ int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream 
     if (!data.OpenSql(ds, statement) || !ShownColumns(ds, key, &columns, &error)) {
         err << (error.isEmpty() ? data.lastError() : error) << Qt::endl;
         return 1;
+    }
+    // Text in Chinese order, as the grid sorts it.
+    if (!sort.trimmed().isEmpty() && !ds->setSort(QStringLiteral("  ") + sort.trimmed())) {
+        err << ds->lastError() << Qt::endl;
+        return 2;
     }
     if (!GridExport::writeRows(ds, columns, path, {}, &error)) {
         err << error << Qt::endl;

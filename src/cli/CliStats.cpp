@@ -109,7 +109,7 @@ int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream 
     }
     line.clear();
     for (int i = 0; i < columns.size(); ++i)
-        line << (columns[i].sum ? DatasetModel::displayText(ds->sum(columns[i].field))
+        line << (columns[i].sum ? DatasetModel::sumText(ds->sum(columns[i].field))
                                 : (i == 0 ? QStringLiteral("合计") : QString()));
     out << line.join(u'\t') << Qt::endl;
     ds->close();

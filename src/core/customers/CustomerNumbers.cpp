@@ -137,7 +137,10 @@ bool cascadeName(const QSqlDatabase &db, const QString &custCode, const QString 
         if (!BoundStatement::exec(db, sql, {newName, custCode, oldName}, error))
             return false;
     }
-    return true;
+    // Complaints are found by the customer's name too; sales bills keep the
+    // name at the time of the bill.
+    return BoundStatement::exec(db, QStringLiteral("update T_Bill set CustName=? where CustCode=? and CustName=?"),
+                                  {newName, custCode, oldName}, error);
 }
 
 } // namespace CustomerNumbers

@@ -45,8 +45,9 @@ bool postNew(Dataset *customers, const QString &typed, bool automatic, QString *
 // complaints and sales bills with it; a customer that had no number takes
 // none (nothing is changed).
 bool cascadeNumber(const QSqlDatabase &db, const QString &oldCode, const QString &newCode, QString *error = nullptr);
-// A renamed customer's return visits and repair records take the new name:
-// only the rows of this customer (its number) that carry the old name.
+// A renamed customer's return visits, repair records and complaints take the
+// new name: only the rows of this customer (its number) that carry the old
+// name. Sales bills keep the name at the time of the bill.
 bool cascadeName(const QSqlDatabase &db, const QString &custCode, const QString &oldName, const QString &newName,
                  QString *error = nullptr);
 

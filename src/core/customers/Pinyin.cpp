@@ -52,19 +52,49 @@ constexpr Reading SurnameReadings[] = {
     {U'佴', 'n'},   // Nài, not èr
 };
 
-// Two-character surnames read differently from their characters alone.
-// 尉 alone is the surname Wèi, which ICU already gives.
-struct CompoundSurname {
+// Two characters read together: the common compound surnames (at the start
+// of a name; several read differently from their characters alone, and the
+// first character must not be taken as a one-character surname: 单于 is
+// Chányú, not Shàn), and words whose reading differs from their characters'
+// everyday ones (anywhere in the text). 尉 alone is the surname Wèi, which
+// ICU already gives.
+struct WordReading {
     char32_t first;
     char32_t second;
     const char *initials;
 };
-constexpr CompoundSurname CompoundSurnames[] = {
-    {U'尉', U'迟', "yc"},   // Yùchí
-    {U'万', U'俟', "mq"},   // Mòqí
-    {U'长', U'孙', "zs"},   // Zhǎngsūn
-    {U'澹', U'台', "tt"},   // Tántái
+constexpr WordReading CompoundSurnames[] = {
+    {U'尉', U'迟', "yc"}, {U'万', U'俟', "mq"}, {U'长', U'孙', "zs"}, {U'澹', U'台', "tt"},
+    {U'单', U'于', "cy"}, {U'欧', U'阳', "oy"}, {U'司', U'马', "sm"}, {U'上', U'官', "sg"},
+    {U'诸', U'葛', "zg"}, {U'东', U'方', "df"}, {U'皇', U'甫', "hf"}, {U'夏', U'侯', "xh"},
+    {U'公', U'孙', "gs"}, {U'慕', U'容', "mr"}, {U'令', U'狐', "lh"}, {U'宇', U'文', "yw"},
+    {U'司', U'徒', "st"}, {U'司', U'空', "sk"}, {U'轩', U'辕', "xy"}, {U'端', U'木', "dm"},
+    {U'呼', U'延', "hy"}, {U'闻', U'人', "wr"}, {U'东', U'郭', "dg"}, {U'南', U'宫', "ng"},
+    {U'西', U'门', "xm"}, {U'百', U'里', "bl"}, {U'申', U'屠', "st"}, {U'公', U'冶', "gy"},
+    {U'太', U'史', "ts"}, {U'钟', U'离', "zl"}, {U'濮', U'阳', "py"}, {U'淳', U'于', "cy"},
+    {U'赫', U'连', "hl"}, {U'拓', U'跋', "tb"}, {U'独', U'孤', "dg"}, {U'左', U'丘', "zq"},
+    {U'仲', U'孙', "zs"}, {U'第', U'五', "dw"}, {U'乐', U'正', "yz"}, {U'谷', U'梁', "gl"},
+    {U'公', U'羊', "gy"}, {U'羊', U'舌', "ys"}, {U'微', U'生', "ws"}, {U'梁', U'丘', "lq"},
+    {U'巫', U'马', "wm"}, {U'段', U'干', "dg"}, {U'亓', U'官', "qg"}, {U'司', U'寇', "sk"},
+    {U'子', U'车', "zj"}, {U'鲜', U'于', "xy"}, {U'闾', U'丘', "lq"}, {U'宗', U'政', "zz"},
+    {U'公', U'西', "gx"}, {U'漆', U'雕', "qd"}, {U'东', U'门', "dm"}, {U'颛', U'孙', "zs"},
+    {U'宰', U'父', "zf"}, {U'壤', U'驷', "rs"}, {U'公', U'良', "gl"}, {U'拓', U'拔', "tb"},
 };
+constexpr WordReading WordReadings[] = {
+    {U'银', U'行', "yh"}, {U'行', U'长', "hz"}, {U'行', U'业', "hy"}, {U'重', U'庆', "cq"},
+    {U'音', U'乐', "yy"}, {U'会', U'计', "kj"}, {U'厦', U'门', "xm"}, {U'成', U'长', "cz"},
+    {U'校', U'长', "xz"}, {U'家', U'长', "jz"}, {U'市', U'长', "sz"}, {U'省', U'长', "sz"},
+    {U'县', U'长', "xz"}, {U'店', U'长', "dz"}, {U'组', U'长', "zz"}, {U'队', U'长', "dz"},
+    {U'蚌', U'埠', "bb"}, {U'六', U'安', "la"}, {U'乐', U'清', "yq"}, {U'柜', U'长', "gz"},
+};
+
+const WordReading *findWord(const auto &table, char32_t first, char32_t second)
+{
+    for (const WordReading &w : table)
+        if (w.first == first && w.second == second)
+            return &w;
+    return nullptr;
+}
 
 // Characters common in names whose reading there differs from ICU's, in
 // any position: the surname 长 and 长江, 长青 are cháng; 晟 in names is shèng.
@@ -168,14 +198,9 @@ QString PinyinInitials(const QString &text)
         }
 
         if (QChar::script(c) == QChar::Script_Han) {
+            const char32_t next = i + 1 < chars.size() ? char32_t(chars[i + 1]) : 0;
             if (first) {
-                const char32_t next = i + 1 < chars.size() ? char32_t(chars[i + 1]) : 0;
-                const CompoundSurname *compound = nullptr;
-                for (const CompoundSurname &s : CompoundSurnames) {
-                    if (s.first == c && s.second == next)
-                        compound = &s;
-                }
-                if (compound) {
+                if (const WordReading *compound = findWord(CompoundSurnames, c, next)) {
                     initials += QLatin1StringView(compound->initials);
                     ++i;
                     continue;
@@ -184,6 +209,11 @@ QString PinyinInitials(const QString &text)
                     initials += QLatin1Char(initial);
                     continue;
                 }
+            }
+            if (const WordReading *word = findWord(WordReadings, c, next)) {
+                initials += QLatin1StringView(word->initials);
+                ++i;
+                continue;
             }
             if (const char initial = lookup(NameReadings, c)) {
                 initials += QLatin1Char(initial);

@@ -8,8 +8,9 @@
 //   Readings come from ICU, except for a few characters whose reading in
 //   names differs from ICU's everyday one (长 cháng, 晟 shèng), and for the
 //   first character of the text, which is taken as a surname: 曾 zēng,
-//   单 shàn, 解 xiè, 区 ōu, ... and the compound surnames 尉迟, 万俟, 长孙,
-//   澹台.
+//   单 shàn, 解 xiè, 区 ōu, ... and the common compound surnames (欧阳,
+//   单于 chányú, 尉迟, 万俟, ...). Two-character words read otherwise than
+//   their characters alone count anywhere: 银行 yínháng, 重庆 chóngqìng.
 // - ASCII letters and digits are kept as they are; full-width ones become
 //   ASCII first ("ＡＢ１" -> "AB1"). Other letters are reduced to lower-case
 //   ASCII where ICU knows how (é -> e), else dropped.

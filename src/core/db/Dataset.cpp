@@ -1,5 +1,7 @@
 #include "core/db/Dataset.h"
 #include "core/db/SqlDialect.h"
+#include "core/db/Collation.h"
+#include "core/db/DatabaseError.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -12,7 +14,8 @@
 #include <cstring>
 
 namespace {
-constexpr int kMaxPage = 50000;
+// Rows of a long list held at most, around the rows looked at.
+constexpr qint64 kMaxHeld = 5000;
 
 // The statement without an ORDER BY at its end: counting does not need the
 // order, and without it the engine counts from an index instead of sorting.
@@ -45,11 +48,6 @@ QString withoutTrailingOrder(const QString &sql)
         return sql;
     static const QRegularExpression by(QStringLiteral("^order\\s+by\\s"), QRegularExpression::CaseInsensitiveOption);
     return by.match(sql.mid(orderAt)).hasMatch() ? sql.left(orderAt) : sql;
-}
-
-QString keyText(const QVariant &v)
-{
-    return v.toString();
 }
 
 // Packed values: per column a tag byte, then what the tag needs. The values
@@ -270,14 +268,13 @@ bool Dataset::refresh()
 void Dataset::resetContent()
 {
     m_rows.clear();
-    m_heldKeys.clear();
+    m_base = 0;
+    m_whole = true;
+    m_total = 0;
+    m_pendingAt = -1;
+    m_pendingRow = Row();
     m_deletedKeys.clear();
     m_appliedKeys.clear();
-    m_dbOffset = 0;
-    m_dbCount = -1;
-    m_localDelta = 0;
-    m_allFetched = true;
-    m_nextPage = m_firstPage;
     m_editRow = -1;
     m_buffer.clear();
     m_changed.clear();
@@ -305,28 +302,43 @@ bool Dataset::execOpen()
     m_state = State::Inactive;
     m_current = -1;
     m_eof = m_bof = true;
-    m_allFetched = false;
     // The key's column belongs to the previous statement until the first
-    // page of this one names its fields; reading duplicates by it would
-    // drop rows.
+    // rows of this one name their fields.
     m_keyColumn = -1;
-    const bool ok = fetchPage(m_firstPage);
+    if (!m_sort.isEmpty())
+        Collation::ensureRegistered(database());
+    std::vector<Row> rows;
+    bool ok = readRows(0, m_firstPage, &rows, true);
+    if (ok) {
+        // Rows with cached changes and rows ordered in memory are all held.
+        const bool whole = int(rows.size()) < m_firstPage || m_cached || m_sortInMemory;
+        if (whole && int(rows.size()) >= m_firstPage) {
+            rows.clear();
+            ok = readRows(0, -1, &rows);
+        }
+        if (ok && !whole) {
+            const qint64 count = m_knownCount >= 0 ? m_knownCount : countRows();
+            ok = count >= 0;
+            m_total = int(std::max<qint64>(count, qint64(rows.size())));
+        }
+        if (ok) {
+            m_whole = whole;
+            for (Row &r : rows)
+                m_rows.push_back(std::move(r));
+        }
+    }
     if (ok) {
         m_state = State::Browse;
         resolveTable();
-        if (m_sortInMemory) {
-            // Inside the reset: the views learn of the rows at its end.
-            m_resetting = true;
-            fetchAll();
-            m_resetting = false;
+        if (m_sortInMemory)
             orderRows();
-        }
     } else {
-        m_allFetched = true;
+        m_rows.clear();
+        m_whole = true;
     }
     emit reset();
     emit stateChanged();
-    setCurrent(m_rows.empty() ? -1 : 0);
+    setCurrent(fetchedCount() == 0 ? -1 : 0);
     return ok;
 }
 
@@ -338,22 +350,30 @@ QString Dataset::innerSql() const
     return s;
 }
 
-QString Dataset::pagedSql(qint64 limit, qint64 offset) const
+QString Dataset::orderedSql() const
 {
     if (m_sort.isEmpty())
-        return innerSql() + SqlDialect::limitClause(limit, offset);
-    return QStringLiteral("SELECT * FROM (") + innerSql() + QStringLiteral(") q ORDER BY")
-           + m_sort + SqlDialect::limitClause(limit, offset);
+        return innerSql();
+    return QStringLiteral("SELECT * FROM (") + innerSql() + QStringLiteral(") q ORDER BY") + m_sort;
 }
 
-bool Dataset::bindAndExec(QSqlQuery &q, const QString &sql) const
+QString Dataset::pagedSql(qint64 limit, qint64 offset) const
+{
+    if (limit < 0)
+        return orderedSql();
+    return orderedSql() + SqlDialect::limitClause(limit, offset);
+}
+
+bool Dataset::bindAndExec(QSqlQuery &q, const QString &sql, const QVariantMap &extra) const
 {
     const SqlDialect::Positional p = SqlDialect::toPositional(sql);
     q.setForwardOnly(true);
     if (!q.prepare(p.sql))
         return false;
-    for (const QString &name : p.names)
-        q.addBindValue(SqlDialect::toStorage(m_params.value(name.toLower())));
+    for (const QString &name : p.names) {
+        const QString key = name.toLower();
+        q.addBindValue(SqlDialect::toStorage(extra.contains(key) ? extra.value(key) : m_params.value(key)));
+    }
     return q.exec();
 }
 
@@ -374,100 +394,137 @@ bool Dataset::readFields(const QSqlRecord &record)
     return true;
 }
 
-bool Dataset::fetchPage(int rows)
+bool Dataset::readRows(qint64 offset, qint64 limit, std::vector<Row> *rows, bool takeFields) const
 {
     QSqlQuery q(database());
-    if (!bindAndExec(q, pagedSql(rows, m_dbOffset))) {
-        setError(q.lastError().text());
+    if (!bindAndExec(q, pagedSql(limit, offset))) {
+        setError(DatabaseError::userText(q.lastError().text()));
         return false;
     }
-    const bool firstPage = m_dbOffset == 0 && m_rows.empty();
-    if (firstPage)
-        readFields(q.record());
+    if (takeFields)
+        const_cast<Dataset *>(this)->readFields(q.record());
     const int stored = m_storedFieldCount;
-    int read = 0;
-    const int before = int(m_rows.size());
-    std::vector<Row> page;
-    page.reserve(std::min(rows, 4096));
+    if (limit > 0)
+        rows->reserve(size_t(std::min<qint64>(limit, 4096)));
     while (q.next()) {
-        ++read;
         Row r;
         for (int c = 0; c < stored; ++c)
             packValue(r.packed, q.value(c));
         r.packed.squeeze();
-        if (m_keyColumn >= 0) {
-            const QString k = keyText(q.value(m_keyColumn));
-            if (m_heldKeys.contains(k))
-                continue;   // a row this dataset added, met again in a later page
-            m_heldKeys.insert(k);
-        }
-        page.push_back(std::move(r));
-    }
-    m_dbOffset += read;
-    if (read < rows)
-        m_allFetched = true;
-    if (!page.empty()) {
-        const bool announce = !firstPage && !m_resetting;
-        if (announce)
-            emit aboutToInsertRows(before, before + int(page.size()) - 1);
-        for (Row &r : page)
-            m_rows.push_back(std::move(r));
-        if (announce)
-            emit rowsInserted();
+        rows->push_back(std::move(r));
     }
     return true;
 }
 
-int Dataset::fetchMore()
+qint64 Dataset::countRows() const
 {
-    if (!canFetchMore())
-        return 0;
-    const int before = fetchedCount();
-    const int page = m_nextPage;
-    m_nextPage = std::min(kMaxPage, m_nextPage * 2);
-    if (!fetchPage(page))
-        m_allFetched = true;
-    if (m_current < 0 && !m_rows.empty() && !m_resetting)
-        setCurrent(0);
-    return fetchedCount() - before;
+    QSqlQuery q(database());
+    if (bindAndExec(q, QStringLiteral("SELECT COUNT(*) FROM (") + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
+        && q.next())
+        return q.value(0).toLongLong();
+    setError(DatabaseError::userText(q.lastError().text()));
+    return -1;
 }
 
-void Dataset::fetchAll()
+// Reads every row into memory: for an order kept in memory.
+bool Dataset::holdWhole()
 {
-    while (canFetchMore())
-        if (fetchMore() == 0 && canFetchMore())
-            break;
+    if (m_whole)
+        return true;
+    if (isEditing() && !post())
+        return false;
+    std::vector<Row> rows;
+    if (!readRows(0, -1, &rows))
+        return false;
+    m_rows.clear();
+    for (Row &r : rows)
+        m_rows.push_back(std::move(r));
+    m_base = 0;
+    m_whole = true;
+    return true;
+}
+
+// Keeps the window around the rows looked at: reading on from its end or
+// back from its start extends it (dropping rows at its other end beyond
+// kMaxHeld), any other row starts a new window around it.
+bool Dataset::holdDbRow(qint64 db) const
+{
+    const qint64 end = m_base + qint64(m_rows.size());
+    if (db >= m_base && db < end)
+        return true;
+    const qint64 page = std::max(m_firstPage, 50);
+    std::vector<Row> rows;
+    if (!m_rows.empty() && db >= end && db < end + page) {
+        if (!readRows(end, page, &rows))
+            return false;
+        for (Row &r : rows)
+            m_rows.push_back(std::move(r));
+        while (qint64(m_rows.size()) > kMaxHeld && m_base + 1 <= db - page) {
+            m_rows.pop_front();
+            ++m_base;
+        }
+    } else if (!m_rows.empty() && db < m_base && db >= m_base - page) {
+        const qint64 start = std::max<qint64>(0, m_base - page);
+        if (!readRows(start, m_base - start, &rows))
+            return false;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            m_rows.push_front(std::move(*it));
+        m_base = start;
+        while (qint64(m_rows.size()) > kMaxHeld && m_base + qint64(m_rows.size()) > db + page)
+            m_rows.pop_back();
+    } else {
+        const qint64 start = std::max<qint64>(0, db - page / 2);
+        if (!readRows(start, page, &rows))
+            return false;
+        m_rows.clear();
+        for (Row &r : rows)
+            m_rows.push_back(std::move(r));
+        m_base = start;
+    }
+    return db >= m_base && db < m_base + qint64(m_rows.size());
+}
+
+const Dataset::Row *Dataset::rowAt(int row) const
+{
+    if (row < 0 || row >= fetchedCount())
+        return nullptr;
+    if (m_whole)
+        return &m_rows[size_t(row)];
+    if (row == m_pendingAt)
+        return &m_pendingRow;
+    const qint64 db = dbPosition(row);
+    if (!holdDbRow(db))
+        return nullptr;
+    return &m_rows[size_t(db - m_base)];
+}
+
+// The row at a position when it is held, without reading it.
+Dataset::Row *Dataset::heldRow(int row)
+{
+    if (row < 0 || row >= fetchedCount())
+        return nullptr;
+    if (m_whole)
+        return &m_rows[size_t(row)];
+    if (row == m_pendingAt)
+        return &m_pendingRow;
+    const qint64 db = dbPosition(row);
+    return (db >= m_base && db < m_base + qint64(m_rows.size())) ? &m_rows[size_t(db - m_base)] : nullptr;
 }
 
 int Dataset::recordCount()
 {
-    if (!isOpen())
-        return 0;
-    if (m_allFetched)
-        return fetchedCount() + (m_state == State::Insert ? 0 : 0);
-    if (m_dbCount < 0) {
-        QSqlQuery q(database());
-        if (bindAndExec(q, QStringLiteral("SELECT COUNT(*) FROM (") + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
-            && q.next()) {
-            m_dbCount = q.value(0).toLongLong();
-            m_localDelta = 0;
-        } else {
-            setError(q.lastError().text());
-            return fetchedCount();
-        }
-    }
-    return int(std::max<qint64>(m_dbCount + m_localDelta, fetchedCount()));
+    return isOpen() ? fetchedCount() : 0;
 }
 
 bool Dataset::isEmpty()
 {
-    return !isOpen() || m_rows.empty();
+    return !isOpen() || fetchedCount() == 0;
 }
 
 void Dataset::setCurrent(int row)
 {
     m_current = row;
-    m_eof = m_bof = m_rows.empty();
+    m_eof = m_bof = fetchedCount() == 0;
     emit currentChanged(row);
 }
 
@@ -477,9 +534,6 @@ bool Dataset::moveTo(int row)
         return false;
     if (isEditing() && !post())
         return false;
-    while (row >= fetchedCount() && canFetchMore())
-        if (fetchMore() == 0)
-            break;
     if (row >= fetchedCount())
         return false;
     if (row != m_current)
@@ -490,7 +544,6 @@ bool Dataset::moveTo(int row)
 
 bool Dataset::last()
 {
-    fetchAll();
     return moveTo(fetchedCount() - 1);
 }
 
@@ -512,18 +565,68 @@ bool Dataset::prior()
     return true;
 }
 
+qint64 Dataset::findByDatabase(int column, const QString &condition, const QVariantMap &values, qint64 after) const
+{
+    QString name = m_fields[column];
+    name.replace(u'"', QLatin1String("\"\""));
+    // Numbered in the statement's order; the numbering starts at 1.
+    const QString sql = QStringLiteral("SELECT n__ FROM (SELECT CAST(\"%1\" AS TEXT) AS f__, row_number() OVER () AS n__ FROM (")
+                            .arg(name)
+                        + orderedSql() + QStringLiteral(") q) r WHERE n__ > :after__ AND ") + condition
+                        + QStringLiteral(" ORDER BY n__") + SqlDialect::limitClause(1, 0);
+    QVariantMap extra = values;
+    extra.insert(QStringLiteral("after__"), after);
+    QSqlQuery q(database());
+    if (!bindAndExec(q, sql, extra)) {
+        setError(DatabaseError::userText(q.lastError().text()));
+        return -1;
+    }
+    return q.next() ? q.value(0).toLongLong() - 1 : -1;
+}
+
 bool Dataset::locate(const QString &field, const QVariant &wanted)
 {
     const int col = fieldIndex(field);
     if (col < 0 || !isOpen())
         return false;
     const QString text = wanted.toString();
-    for (int r = 0;; ++r) {
-        if (r >= fetchedCount() && (!canFetchMore() || fetchMore() == 0))
-            return false;
-        if (value(r, col).toString().compare(text, Qt::CaseInsensitive) == 0)
-            return moveTo(r);
+    if (m_whole || col >= m_storedFieldCount) {
+        for (int r = 0; r < fetchedCount(); ++r)
+            if (value(r, col).toString().compare(text, Qt::CaseInsensitive) == 0)
+                return moveTo(r);
+        return false;
     }
+    if (isEditing() && !post())
+        return false;
+    const qint64 db = findByDatabase(col, QStringLiteral("lower(f__) = lower(:wanted__)"),
+                                     {{QStringLiteral("wanted__"), text}}, 0);
+    return db >= 0 && moveTo(int(db));
+}
+
+int Dataset::findRow(int column, const QString &prefix, int from)
+{
+    if (column < 0 || column >= fieldCount() || !isOpen() || prefix.isEmpty())
+        return -1;
+    from = std::clamp(from, 0, std::max(0, fetchedCount() - 1));
+    auto matches = [&](int row) { return value(row, column).toString().startsWith(prefix, Qt::CaseInsensitive); };
+    if (m_whole || column >= m_storedFieldCount || m_pendingAt >= 0) {
+        for (int r = from; r < fetchedCount(); ++r)
+            if (matches(r))
+                return r;
+        for (int r = 0; r < from; ++r)
+            if (matches(r))
+                return r;
+        return -1;
+    }
+    const QString condition = QStringLiteral("lower(substr(f__, 1, :length__)) = lower(:prefix__)");
+    const QVariantMap values = {{QStringLiteral("length__"), qint64(prefix.size())}, {QStringLiteral("prefix__"), prefix}};
+    qint64 db = findByDatabase(column, condition, values, from);
+    if (db < 0 && from > 0) {
+        db = findByDatabase(column, condition, values, 0);
+        if (db >= from)
+            db = -1;
+    }
+    return int(db);
 }
 
 void Dataset::setMaster(Dataset *master, const QString &fields)
@@ -582,6 +685,8 @@ void Dataset::addCalculatedField(const QString &name, Calculation fn)
         for (Row &r : m_rows)
             if (!r.values.isEmpty())
                 r.values.resize(fieldCount());
+        if (!m_pendingRow.values.isEmpty())
+            m_pendingRow.values.resize(fieldCount());
     }
 }
 
@@ -593,7 +698,8 @@ QVariant Dataset::value(int row, int column) const
         return m_calcFns[column - m_storedFieldCount](*this, row);
     if (row == m_editRow && isEditing())
         return m_buffer.value(column);
-    return cell(m_rows[row], column);
+    const Row *r = rowAt(row);
+    return r ? cell(*r, column) : QVariant();
 }
 
 QVariant Dataset::value(int row, const QString &field) const
@@ -608,30 +714,32 @@ QVariant Dataset::fieldValue(const QString &field) const
 
 bool Dataset::scanAll(QSqlQuery &q) const
 {
-    const QString sql = m_sort.isEmpty() ? innerSql()
-                                         : QStringLiteral("SELECT * FROM (") + innerSql() + QStringLiteral(") q ORDER BY") + m_sort;
-    return bindAndExec(q, sql);
+    if (!m_sort.isEmpty())
+        Collation::ensureRegistered(database());
+    return bindAndExec(q, orderedSql());
 }
 
-double Dataset::sum(const QString &field)
+Money Dataset::sum(const QString &field)
 {
     const int col = fieldIndex(field);
     if (col < 0 || !isOpen())
-        return 0;
-    if (m_allFetched || col >= m_storedFieldCount) {
-        if (col >= m_storedFieldCount)
-            fetchAll();
-        double total = 0;
+        return {};
+    if (m_whole || col >= m_storedFieldCount) {
+        Money total;
         for (int r = 0; r < fetchedCount(); ++r)
-            total += value(r, col).toDouble();
+            total = total + Money::fromVariant(value(r, col));
         return total;
     }
+    // Each value rounded to 1/10000 and summed as whole numbers: exact.
+    QString name = m_fields[col];
+    name.replace(u'"', QLatin1String("\"\""));
     QSqlQuery q(database());
-    if (bindAndExec(q, QStringLiteral("SELECT SUM(%1) FROM (").arg(m_fields[col]) + withoutTrailingOrder(innerSql())
-                           + QStringLiteral(") q"))
+    if (bindAndExec(q, QStringLiteral("SELECT SUM(CAST(ROUND(\"%1\" * 10000) AS BIGINT)) FROM (").arg(name)
+                           + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
         && q.next())
-        return q.value(0).toDouble();
-    return 0;
+        return Money::fromUnits(q.value(0).toLongLong());
+    setError(DatabaseError::userText(q.lastError().text()));
+    return {};
 }
 
 // ---------------------------------------------------------------- editing
@@ -659,13 +767,7 @@ void Dataset::resolveTable()
     }
     if (!m_table.isEmpty() && m_key.isEmpty())
         m_key = SqlDialect::primaryKey(database(), m_table);
-    const int before = m_keyColumn;
     m_keyColumn = m_key.isEmpty() ? -1 : fieldIndex(m_key);
-    if (m_keyColumn >= 0 && before != m_keyColumn) {
-        m_heldKeys.clear();
-        for (const Row &r : m_rows)
-            m_heldKeys.insert(keyText(cell(r, m_keyColumn)));
-    }
 }
 
 QStringList Dataset::writableColumns() const
@@ -691,16 +793,24 @@ bool Dataset::append()
 {
     if (!isOpen() || (isEditing() && !post()))
         return false;
-    const int at = m_allFetched ? fetchedCount() : (m_current < 0 ? 0 : m_current + 1);
+    // A list held whole takes the row at its end; a long list below the
+    // current row, held apart until it is posted.
+    const int at = m_whole ? fetchedCount() : (m_current < 0 ? 0 : m_current + 1);
     emit aboutToInsertRows(at, at);
     Row r;
     r.values.resize(fieldCount());
     r.status = Inserted;
-    m_rows.insert(m_rows.begin() + at, std::move(r));
+    if (m_whole) {
+        m_rows.insert(m_rows.begin() + at, std::move(r));
+    } else {
+        m_pendingRow = std::move(r);
+        m_pendingAt = at;
+        ++m_total;
+    }
     m_appliedKeys.clear();
     emit rowsInserted();
     m_editRow = at;
-    m_buffer = rowValues(m_rows[at]);
+    m_buffer = rowValues(*rowAt(at));
     m_changed = QVector<bool>(fieldCount(), false);
     m_state = State::Insert;
     emit stateChanged();
@@ -715,8 +825,11 @@ bool Dataset::edit()
         return true;
     if (!isOpen() || m_current < 0)
         return false;
+    const Row *r = rowAt(m_current);
+    if (!r)
+        return false;
     m_editRow = m_current;
-    m_buffer = rowValues(m_rows[m_current]);
+    m_buffer = rowValues(*r);
     m_changed = QVector<bool>(fieldCount(), false);
     m_state = State::Edit;
     emit stateChanged();
@@ -752,7 +865,13 @@ void Dataset::cancel()
     m_changed.clear();
     if (wasInsert) {
         emit aboutToRemoveRow(row);
-        m_rows.erase(m_rows.begin() + row);
+        if (m_whole) {
+            m_rows.erase(m_rows.begin() + row);
+        } else {
+            m_pendingAt = -1;
+            m_pendingRow = Row();
+            --m_total;
+        }
         emit rowRemoved();
         emit stateChanged();
         setCurrent(std::min(row, fetchedCount() - 1));
@@ -767,7 +886,9 @@ bool Dataset::post()
     if (!isEditing())
         return true;
     const int row = m_editRow;
-    Row updated = m_rows[row];
+    const Row *held = rowAt(row);
+    Row updated;
+    updated.status = held ? held->status : Unchanged;
     updated.values = m_buffer;
     updated.packed.clear();
     const bool inserting = m_state == State::Insert;
@@ -784,21 +905,49 @@ bool Dataset::post()
             if (!writeInsert(updated, &key))
                 return false;
             updated.values[m_keyColumn] = key;
+            if (!m_whole)
+                return showInsertedRow(key);
             rereadRow(updated);
-            m_heldKeys.insert(keyText(key));
-            ++m_localDelta;
         } else if (!writeUpdate(updated, &m_changed)) {
             return false;
         }
         updated.status = Unchanged;
     }
-    m_rows[row] = std::move(updated);
+    if (Row *r = heldRow(row))
+        *r = std::move(updated);
     m_state = State::Browse;
     m_editRow = -1;
     m_buffer.clear();
     m_changed.clear();
     emit stateChanged();
     emit rowChanged(row);
+    return true;
+}
+
+// A row appended to a long list and posted takes its place in the
+// statement's order, and stays the current row there.
+bool Dataset::showInsertedRow(const QVariant &key)
+{
+    const int row = m_editRow;
+    m_state = State::Browse;
+    m_editRow = -1;
+    m_buffer.clear();
+    m_changed.clear();
+    emit aboutToReset();
+    m_pendingAt = -1;
+    m_pendingRow = Row();
+    m_rows.clear();
+    m_base = 0;
+    const qint64 count = countRows();
+    if (count >= 0)
+        m_total = int(count);
+    emit reset();
+    emit stateChanged();
+    const qint64 at = findByDatabase(m_keyColumn, QStringLiteral("f__ = :wanted__"),
+                                     {{QStringLiteral("wanted__"), key.toString()}}, 0);
+    const int target = at >= 0 ? int(at) : std::min(row, fetchedCount() - 1);
+    setCurrent(target);
+    m_eof = m_bof = target < 0;
     return true;
 }
 
@@ -814,23 +963,33 @@ bool Dataset::deleteCurrent()
         cancel();
     }
     const int row = m_current;
-    Row &r = m_rows[row];
+    const Row *r = rowAt(row);
+    if (!r)
+        return false;
     if (m_cached) {
-        if (r.status != Inserted && m_keyColumn >= 0)
-            m_deletedKeys << cell(r, m_keyColumn);
+        if (r->status != Inserted && m_keyColumn >= 0)
+            m_deletedKeys << cell(*r, m_keyColumn);
     } else {
         if (m_table.isEmpty() || m_keyColumn < 0) {
             setError(QStringLiteral("这个数据集不能修改"));
             return false;
         }
-        if (!writeDelete(cell(r, m_keyColumn)))
+        if (!writeDelete(cell(*r, m_keyColumn)))
             return false;
-        if (r.status != Inserted)
-            --m_dbOffset;   // later pages start one row earlier
-        --m_localDelta;
     }
     emit aboutToRemoveRow(row);
-    m_rows.erase(m_rows.begin() + row);
+    if (m_whole) {
+        m_rows.erase(m_rows.begin() + row);
+    } else {
+        // The database lost the row at this position too: the held rows
+        // after it move up by one, as the statement's rows do.
+        const qint64 db = dbPosition(row);
+        if (db >= m_base && db < m_base + qint64(m_rows.size()))
+            m_rows.erase(m_rows.begin() + (db - m_base));
+        else if (db < m_base)
+            --m_base;
+        --m_total;
+    }
     m_appliedKeys.clear();
     emit rowRemoved();
     setCurrent(std::min(row, fetchedCount() - 1));
@@ -860,7 +1019,7 @@ bool Dataset::writeInsert(Row &row, QVariant *newKey)
     for (const QVariant &v : vals)
         q.addBindValue(v);
     if (!q.exec()) {
-        setError(q.lastError().text());
+        setError(DatabaseError::userText(q.lastError().text()));
         return false;
     }
     *newKey = pg ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
@@ -886,7 +1045,7 @@ bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed)
         q.addBindValue(v);
     q.addBindValue(row.values[m_keyColumn]);
     if (!q.exec()) {
-        setError(q.lastError().text());
+        setError(DatabaseError::userText(q.lastError().text()));
         return false;
     }
     return true;
@@ -898,7 +1057,7 @@ bool Dataset::writeDelete(const QVariant &key)
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_key));
     q.addBindValue(key);
     if (!q.exec()) {
-        setError(q.lastError().text());
+        setError(DatabaseError::userText(q.lastError().text()));
         return false;
     }
     return true;
@@ -960,7 +1119,6 @@ void Dataset::commitUpdates()
     for (auto it = m_appliedKeys.begin(); it != m_appliedKeys.end(); ++it) {
         Row &r = m_rows[it.key()];
         r.values[m_keyColumn] = it.value();
-        m_heldKeys.insert(keyText(it.value()));
         rereadRow(r);
     }
     m_appliedKeys.clear();
@@ -1000,7 +1158,7 @@ bool Dataset::setSort(const QString &sortText)
             setError(QStringLiteral("不能按“%1”排序").arg(part.trimmed()));
             return false;
         }
-        terms << (m_fields[c] + (dir.isEmpty() ? QString() : u' ' + dir));
+        terms << (m_fields[c] + Collation::orderSuffix(database()) + (dir.isEmpty() ? QString() : u' ' + dir));
         keys << SortKey{c, dir == u"DESC"};
     }
     const bool inMemory = !keys.isEmpty()
@@ -1018,28 +1176,61 @@ bool Dataset::setSort(const QString &sortText)
     if (inMemory || m_cached) {
         if (isEditing() && !post())
             return false;
-        fetchAll();
+        if (!holdWhole())
+            return false;
         const int current = orderRows();
         emit aboutToReset();
         emit reset();
         setCurrent(current);
         return true;
     }
-    return refresh();
+    Collation::ensureRegistered(database());
+    // A short list keeps its current row; a long one shows the top of the
+    // new order (finding the old row there would mean a second sort).
+    const QVariant key = (m_keyColumn >= 0 && m_current >= 0) ? value(m_current, m_keyColumn) : QVariant();
+    // Another order does not change how many rows there are.
+    m_knownCount = (!m_whole && !isEditing()) ? m_total : -1;
+    const bool opened = execOpen();
+    m_knownCount = -1;
+    if (!opened)
+        return false;
+    if (m_whole && key.isValid() && !key.isNull())
+        locate(m_key, key);
+    return true;
 }
 
 namespace {
-// Empty values first, numbers as numbers, everything else as text.
+int valueClass(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
+        return 1;
+    case QMetaType::QByteArray:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+// The order the database gives with the "zh" collation: empty values first,
+// then numbers by value, then text in Chinese order.
 int compareValues(const QVariant &a, const QVariant &b)
 {
-    const bool aEmpty = a.isNull() || !a.isValid(), bEmpty = b.isNull() || !b.isValid();
-    if (aEmpty || bEmpty)
-        return int(bEmpty) - int(aEmpty);
-    bool aNumber = false, bNumber = false;
-    const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
-    if (aNumber && bNumber)
+    const int ca = valueClass(a), cb = valueClass(b);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    if (ca == 0)
+        return 0;
+    if (ca == 1) {
+        const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (y < x ? 1 : 0);
-    return a.toString().compare(b.toString());
+    }
+    if (ca == 3)
+        return a.toByteArray().compare(b.toByteArray());
+    return Collation::compare(a.toString(), b.toString());
 }
 } // namespace
 
@@ -1060,8 +1251,7 @@ int Dataset::orderRows()
             }
             return false;
         });
-    std::vector<Row> rows;
-    rows.reserve(n);
+    std::deque<Row> rows;
     QVector<int> newIndex(n);
     for (int i = 0; i < n; ++i) {
         newIndex[order[i]] = i;

@@ -7,15 +7,21 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <deque>
 #include <functional>
 #include <vector>
 
+#include "core/base/Money.h"
+
 // A query with a current row, the one abstraction every window binds to.
 //
-// Rows are fetched in pages as they are needed (each page is a statement of
-// its own, so no read stays open between user actions and other workstations'
-// changes are never blocked); the record count is exact, from a count
-// statement while not every row is fetched. Rows can be appended, edited and
+// A long list holds only a window of rows around what is being looked at and
+// reads any other row on demand by its position in the statement's order
+// (each read is a statement of its own, so no read stays open between user
+// actions and other workstations' changes are never blocked): the last row
+// or one in the middle is reached at once and memory stays bounded. The
+// record count is exact, from a count statement. A short list, a list with
+// cached updates and a list ordered in memory hold every row. Rows can be appended, edited and
 // deleted through the dataset, which writes them to its table by its key with
 // bound values, at once or, with cached updates, when applyUpdates() runs
 // inside the caller's transaction. A detail dataset takes ":Field" parameters
@@ -70,10 +76,15 @@ public:
 
     // ---- rows
     int recordCount();
-    int fetchedCount() const { return int(m_rows.size()); }
-    bool canFetchMore() const { return isOpen() && !m_allFetched; }
-    int fetchMore();
-    void fetchAll();
+    // Rows a view shows: every row of the statement, held or not.
+    int fetchedCount() const { return m_whole ? int(m_rows.size()) : m_total; }
+    // Rows held in memory.
+    int heldCount() const { return int(m_rows.size()) + (m_pendingAt >= 0 ? 1 : 0); }
+    bool holdsAllRows() const { return m_whole; }
+    // Every row is reachable by its position; nothing is left to fetch.
+    bool canFetchMore() const { return false; }
+    int fetchMore() { return 0; }
+    void fetchAll() {}
     bool isEmpty();
     int currentRow() const { return m_current; }
     // Open, not empty, and on a row: something a record command can work on.
@@ -87,14 +98,19 @@ public:
     bool bof() const { return m_bof; }
     // Moves to the first row whose field equals value (text compare, case-insensitive).
     bool locate(const QString &field, const QVariant &value);
+    // The first row from `from` on, then from the top, whose stored column's
+    // text starts with prefix (case-insensitive); -1 when none does. A list
+    // that is not held whole is searched by the database.
+    int findRow(int column, const QString &prefix, int from);
 
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &field) const;
     QVariant fieldValue(const QString &field) const;
     QString fieldText(const QString &field) const { return fieldValue(field).toString(); }
-    // Sum of a column over every row of the statement (footer sums); from the
-    // rows held when all are fetched, else from the database.
-    double sum(const QString &field);
+    // Exact sum of a column over every row of the statement (footer sums), in
+    // 1/10000 units; from the rows held when all are held, else from the
+    // database in whole units of 1/10000, so no floating-point noise adds up.
+    Money sum(const QString &field);
     // Runs the whole statement, in the dataset's order, on q for the caller
     // to read forward; the rows are not kept (exports of large lists).
     bool scanAll(class QSqlQuery &q) const;
@@ -161,10 +177,24 @@ private:
 
     bool execOpen();
     bool readFields(const QSqlRecord &record);
-    bool fetchPage(int rows);
+    // Reads up to limit rows (all when negative) from offset in the
+    // statement's order; false when the statement fails.
+    bool readRows(qint64 offset, qint64 limit, std::vector<Row> *rows, bool takeFields = false) const;
+    bool holdWhole();
+    // The row at a position of the views, read into the window when it is
+    // not held; null when it cannot be read.
+    const Row *rowAt(int row) const;
+    Row *heldRow(int row);
+    qint64 dbPosition(int row) const { return row - ((m_pendingAt >= 0 && row > m_pendingAt) ? 1 : 0); }
+    bool holdDbRow(qint64 db) const;
+    qint64 countRows() const;
+    // Position of the first row (from 0) at or after `after` whose column
+    // matches condition, by the database; -1 when none does.
+    qint64 findByDatabase(int column, const QString &condition, const QVariantMap &values, qint64 after) const;
+    QString orderedSql() const;
     QString pagedSql(qint64 limit, qint64 offset) const;
     QString innerSql() const;
-    bool bindAndExec(class QSqlQuery &q, const QString &sql) const;
+    bool bindAndExec(class QSqlQuery &q, const QString &sql, const QVariantMap &extra = {}) const;
     void setCurrent(int row);
     void resolveTable();
     QStringList writableColumns() const;
@@ -172,8 +202,9 @@ private:
     bool writeUpdate(const Row &row, const QVector<bool> *changed);
     bool writeDelete(const QVariant &key);
     void rereadRow(Row &row);
+    bool showInsertedRow(const QVariant &key);
     void masterChanged();
-    void setError(const QString &e) { m_error = e; }
+    void setError(const QString &e) const { m_error = e; }
     void resetContent();
     int orderRows();
 
@@ -188,8 +219,7 @@ private:
     };
     QVector<SortKey> m_sortKeys;
     bool m_sortInMemory = false;   // cached changes or calculated fields: ordered here
-    bool m_resetting = false;      // rows read inside a reset are not announced one page at a time
-    QString m_error;
+    mutable QString m_error;
 
     QPointer<Dataset> m_master;
     QStringList m_masterFields;
@@ -202,14 +232,17 @@ private:
     QStringList m_calcNames;
     QVector<Calculation> m_calcFns;
 
-    std::vector<Row> m_rows;
-    qint64 m_dbOffset = 0;     // rows of the statement consumed so far
-    int m_nextPage = 0;
+    // Held rows: all of them (m_whole), or a window of the statement's rows
+    // from position m_base on. A row being appended to a list that is not
+    // held whole is held apart, at m_pendingAt, until it is posted.
+    mutable std::deque<Row> m_rows;
+    mutable qint64 m_base = 0;
+    bool m_whole = true;
+    int m_total = 0;           // rows shown when not held whole
+    int m_pendingAt = -1;
+    Row m_pendingRow;
     int m_firstPage = 200;
-    bool m_allFetched = true;
-    qint64 m_dbCount = -1;     // count of the statement, when known
-    int m_localDelta = 0;      // rows appended minus rows deleted since the count
-    QSet<QString> m_heldKeys;  // keys of rows held, to skip rows seen twice
+    qint64 m_knownCount = -1;  // the count, when a reopen cannot change it
 
     int m_current = -1;
     bool m_eof = true, m_bof = true;

@@ -65,6 +65,13 @@ QString DatasetModel::displayText(const QVariant &value)
     }
 }
 
+QString DatasetModel::sumText(Money sum)
+{
+    if (sum.units() % 10000 == 0)
+        return sum.toString(0);
+    return sum.toString(sum.units() % 100 == 0 ? 2 : 4);
+}
+
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_ds)

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "core/base/Money.h"
+
 class Dataset;
 
 // Shows a dataset in a view: the chosen columns (all fields when none are
@@ -36,6 +38,9 @@ public:
     // How a stored value reads in a grid: whole numbers without decimals,
     // others with up to four, text as stored.
     static QString displayText(const QVariant &value);
+    // A footer sum: whole amounts without decimals, others with two, or four
+    // where the cents do not hold them; never in floating point.
+    static QString sumText(Money sum);
 
 private:
     int datasetColumn(int column) const;

@@ -4,6 +4,8 @@
 #include "core/base/Money.h"
 #include "core/db/DatabaseFile.h"
 #include "core/db/SqlDialect.h"
+#include "core/db/Collation.h"
+#include "core/db/DatabaseError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -193,6 +195,8 @@ bool TFrm_Data::openSqliteOnce(const QString &path, QString *error, bool *busy)
     // The first read tells whether the file is a database at all.
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
         return failed(q);
+    // Text is ordered the Chinese way, by the statements and in memory alike.
+    Collation::ensureRegistered(db);
     if (m_readOnly) {
         // Switching the journal mode would be a write.
         announceReadOnly(path);
@@ -248,7 +252,10 @@ bool TFrm_Data::OpenSql(Dataset *query, const QString &sql, const QVariantMap &p
 bool TFrm_Data::ExecSql(const QString &sql, const QVariantList &values)
 {
     m_error.clear();
-    return BoundStatement::exec(ADOConnection1(), sql, values, &m_error);
+    if (BoundStatement::exec(ADOConnection1(), sql, values, &m_error))
+        return true;
+    m_error = DatabaseError::userText(m_error);
+    return false;
 }
 
 void TFrm_Data::setBillEditorOpen(bool open)

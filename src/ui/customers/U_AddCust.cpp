@@ -3,6 +3,7 @@
 #include "core/customers/CustomerNumbers.h"
 #include "core/base/InputText.h"
 #include "core/db/Dataset.h"
+#include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
 #include "core/customers/Pinyin.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -85,9 +87,7 @@ QVariantMap newCustomerCarried()
 // holds the blank date.
 QDateEdit *makeDateEdit(QWidget *parent)
 {
-    auto *d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto *d = new TypedDateEdit(parent);
     d->setMinimumDate(CustomerNumbers::blankDate());
     d->setSpecialValueText(QStringLiteral(" "));
     d->setDate(QDate::currentDate());
@@ -161,6 +161,8 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
     place(1, 0, QStringLiteral("客户手机"), Edit_tm);
     place(1, 1, QStringLiteral("客户生日"), Date_installdate);
     place(2, 0, QStringLiteral("客户纪念日"), Date_buydate);
+    static_cast<TypedDateEdit *>(Date_installdate)->setFieldName(QStringLiteral("客户生日"));
+    static_cast<TypedDateEdit *>(Date_buydate)->setFieldName(QStringLiteral("客户纪念日"));
     place(2, 1, QStringLiteral("会员级别"), Combo_Company1);
     place(3, 0, QStringLiteral("性别:"), Combo_depart);
     place(3, 1, QStringLiteral("地    址"), Edit_lianxi1);
@@ -180,6 +182,10 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
+    // The editor's own status line: what was saved last, until the next change.
+    Label_Status = new QLabel(this);
+    Label_Status->setObjectName(QStringLiteral("Label_Status"));
+    layout->addWidget(Label_Status);
     layout->addLayout(makeButtonRow(QStringLiteral("保存(&S)"), QStringLiteral("关闭(&Q)")));
 
     setWindowTitle(QStringLiteral("添加用户信息"));
@@ -187,6 +193,15 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
         d->installEventFilter(this);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddCust::Btn_OKClick);
+    // Any change typed or picked after a save clears the status line.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        connect(e, &QLineEdit::textEdited, Label_Status, &QLabel::clear);
+    for (QComboBox *c : findChildren<QComboBox *>())
+        connect(c, &QComboBox::activated, Label_Status, &QLabel::clear);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        if (Memo1->hasFocus())
+            Label_Status->clear();
+    });
     connect(Chk_Auto, &QCheckBox::clicked, this, &TFrm_AddCust::Chk_AutoClick);
     connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddCust::LoadFields);
 
@@ -416,6 +431,9 @@ void TFrm_AddCust::saveNew(const QString &code)
         return;
     }
     refreshDetails();
+    Label_Status->setText(QStringList{QStringLiteral("已保存"), stored, Edit_Company->text().trimmed()}
+                                  .filter(QRegularExpression(QStringLiteral("\\S")))
+                                  .join(u' '));
     proposeCode(m_numbering ? CustomerNumbers::nextNumber(stored) : QString());
     Edit_Company->setFocus();
 }

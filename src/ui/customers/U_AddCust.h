@@ -7,6 +7,7 @@ class DictComboBox;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -47,6 +48,7 @@ public:
     QLineEdit *Edit_mobile1 = nullptr;        // 有效积分
     QComboBox *Combo_User = nullptr;          // 录入员
     QPlainTextEdit *Memo1 = nullptr;          // 备注
+    QLabel *Label_Status = nullptr;           // "已保存 KH0007 张伟" after an add
 
 public slots:
     void done(int result) override;

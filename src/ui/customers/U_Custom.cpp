@@ -104,10 +104,19 @@ TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
     combo->addItem(QStringLiteral("客户姓名"));
     combo->beforePopup = [this] { fillSearchFields(); };
     combo->setMinimumWidth(120);
+    // A list of every column would cover the screen: about 20 entries show,
+    // the rest by the scroll bar (the style's own popup ignores the limit).
+    combo->setMaxVisibleItems(20);
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     Combo_Field = combo;
     Edit_Text = new QLineEdit(this);
     Edit_Text->setMinimumWidth(180);
     Btn_Search = new QPushButton(QStringLiteral("查询(&S)"), this);
+
+    // The commands' shortcuts (Ctrl+A 添加, Ctrl+E 修改, ...) reach the
+    // commands while the focus is in the search text; select-all stays in
+    // the text box's context menu.
+    Edit_Text->installEventFilter(this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查询条件"), this));
@@ -146,6 +155,9 @@ TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
     layout->addWidget(split);
 
     TFrm_Data *d = Frm_Data();
+    // The status bar's count follows the list shown, whoever reopens it.
+    for (auto signal : {&Dataset::reset, &Dataset::rowsInserted, &Dataset::rowRemoved})
+        connect(d->Qry_Cust, signal, this, &TFrm_Custom::showCustomerCount);
     Grid_Cust->setDataset(d->Qry_Cust);
     Grid_Contact->setDataset(d->Qry_Contact);
     Grid_Schedule->setDataset(d->Qry_Schedule);
@@ -268,6 +280,22 @@ void TFrm_Custom::FormShow()
     BindGridColumnsOrReport(Grid_Cust, d->Qry_Cust, QStringLiteral("Custom"));
     BindGridColumnsOrReport(Grid_Contact, d->Qry_Contact, QStringLiteral("Contact"));
     BindGridColumnsOrReport(Grid_Schedule, d->Qry_Schedule, QStringLiteral("Schedule"));
+}
+
+bool TFrm_Custom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && Shell::instance()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            const QKeySequence pressed(key->keyCombination());
+            for (const QAction *a : Shell::instance()->widget()->findChildren<QAction *>())
+                if (a->isEnabled() && a->shortcut() == pressed) {
+                    event->ignore();   // not the text box's: the shortcut runs the command
+                    return true;
+                }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrm_Custom::showCustomerCount()

@@ -46,6 +46,7 @@ public:
     DataGrid *Grid_xs = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();

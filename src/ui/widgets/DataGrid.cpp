@@ -359,7 +359,17 @@ void DataGrid::updateFooter()
     if (m_ds && m_ds->isOpen())
         for (const Column &c : std::as_const(m_columns))
             if (c.sum)
-                m_footer->texts.insert(c.field.toLower(), DatasetModel::displayText(m_ds->sum(c.field)));
+                m_footer->texts.insert(c.field.toLower(), DatasetModel::sumText(m_ds->sum(c.field)));
+    // A sum wider than its column widens the column: a number is never cut.
+    if (m_model && !m_footer->isHidden()) {
+        const QFontMetrics metrics = m_footer->fontMetrics();
+        for (int logical = 0; logical < m_model->columnCount(); ++logical) {
+            const QString text = m_footer->texts.value(m_model->fieldOf(logical).toLower());
+            const int needed = metrics.horizontalAdvance(text) + 10;
+            if (!text.isEmpty() && m_view->columnWidth(logical) < needed)
+                m_view->setColumnWidth(logical, needed);
+        }
+    }
     m_footer->update();
 }
 
@@ -426,14 +436,12 @@ int DataGrid::findRow(int column, const QString &prefix)
         return m_model->index(row, column).data().toString().startsWith(prefix, Qt::CaseInsensitive);
     };
     const int start = qMax(0, m_ds->currentRow());
-    for (int row = start;; ++row) {
-        while (row >= m_ds->fetchedCount() && m_ds->canFetchMore())
-            m_ds->fetchMore();
-        if (row >= m_ds->fetchedCount())
-            break;
+    // A long list is searched by the database, not row by row.
+    if (!m_ds->holdsAllRows())
+        return m_ds->findRow(m_ds->fieldIndex(m_model->fieldOf(column)), prefix, start);
+    for (int row = start; row < m_ds->fetchedCount(); ++row)
         if (matches(row))
             return row;
-    }
     for (int row = 0; row < start; ++row)
         if (matches(row))
             return row;
@@ -589,7 +597,7 @@ QRect DataGrid::render(QPainter &p, QPagedPaintDevice *device, const QString &ti
     QStringList sums;
     bool anySum = false;
     for (const Column &c : cols) {
-        sums << (c.sum ? DatasetModel::displayText(m_ds->sum(c.field)) : QString());
+        sums << (c.sum ? DatasetModel::sumText(m_ds->sum(c.field)) : QString());
         anySum = anySum || c.sum;
     }
     if (anySum) {

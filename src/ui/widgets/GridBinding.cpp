@@ -2,6 +2,8 @@
 #include "core/db/Dataset.h"
 #include "ui/widgets/Messages.h"
 
+#include <QApplication>
+
 bool BindGridColumns(DataGrid *grid, Dataset *dataset, const QString &key, QString *error)
 {
     grid->setDataset(dataset);
@@ -49,7 +51,11 @@ bool ApplyGridSort(DataGrid *grid, Dataset *dataset)
 {
     if (!dataset->isOpen())
         return true;
-    if (dataset->setSort(GridSortText(grid)))
+    // A long list is ordered by the database; the hourglass shows meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool sorted = dataset->setSort(GridSortText(grid));
+    QApplication::restoreOverrideCursor();
+    if (sorted)
         return true;
     Messages::error(dataset->lastError(), grid);
     return false;

@@ -1,6 +1,7 @@
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -70,6 +71,18 @@ int Messages::show(QWidget *owner, const Shown &message)
     for (const Named &n : named)
         if (message.buttons & n.button)
             box.addButton(n.standard)->setText(QString::fromUtf8(n.caption));
+    // A short one-line text stays on one line: the box's own wrapping would
+    // leave its last character alone on the next line.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        const QStringList lines = message.text.split(u'\n');
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+        if (widest < 560) {
+            label->setWordWrap(false);
+            label->setMinimumWidth(widest + label->fontMetrics().averageCharWidth());
+        }
+    }
     const int pressed = box.exec();
     for (const Named &n : named)
         if (pressed == n.standard)

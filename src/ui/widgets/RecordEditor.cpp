@@ -1,6 +1,7 @@
 #include "ui/widgets/RecordEditor.h"
 #include "ui/widgets/FirstShow.h"
 #include "core/db/Dataset.h"
+#include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/Messages.h"
 
 #include <QComboBox>
@@ -123,10 +124,8 @@ QPlainTextEdit *memo(QWidget *parent, int lines)
 
 QDateEdit *dateEdit(QWidget *parent)
 {
-    auto *d = new QDateEdit(QDate::currentDate(), parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
+    // Typed dates are taken as typed (see TypedDateEdit).
+    return new TypedDateEdit(parent);
 }
 
 QComboBox *fixedCombo(QWidget *parent, const QStringList &items)

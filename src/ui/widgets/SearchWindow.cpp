@@ -52,6 +52,13 @@ SearchWindow::SearchWindow(const Setup &setup, QWidget *parent)
     m_grid = new DataGrid(this);
     m_grid->setDataset(m_result);
     m_grid->setReadOnly(true);
+    // The status bar's count follows the rows this window shows.
+    if (m_setup.countOnStatusBar)
+        for (auto signal : {&Dataset::reset, &Dataset::rowsInserted, &Dataset::rowRemoved})
+            connect(m_result, signal, this, [this] {
+                Shell::showStatus(2, QStringLiteral("当前共有 ") + QString::number(m_result->recordCount())
+                                         + QStringLiteral(" 条记录"));
+            });
 
     Btn_Search = barButton(this, QStringLiteral("查询&F"), QStyle::SP_FileDialogContentsView);
     Btn_Clear = barButton(this, QStringLiteral("清空&D"), QStyle::SP_DialogResetButton);
@@ -158,9 +165,6 @@ bool SearchWindow::runSearch(const SearchStatement &statement)
         m_result->close();
         Messages::error(m_result->lastError(), this);
     }
-    if (m_setup.countOnStatusBar)
-        Shell::showStatus(2, QStringLiteral("当前共有 ") + QString::number(ok ? m_result->recordCount() : 0)
-                                 + QStringLiteral(" 条记录"));
     if (ok)
         bindColumns();
     return ok;

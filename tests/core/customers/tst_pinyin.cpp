@@ -44,6 +44,11 @@ void TestPinyin::initials_data()
     QTest::newRow("尉 alone is Wèi") << QStringLiteral("尉缭") << QStringLiteral("wl");
     QTest::newRow("compound surname 尉迟") << QStringLiteral("尉迟恭") << QStringLiteral("ycg");
     QTest::newRow("compound surname 长孙") << QStringLiteral("长孙无忌") << QStringLiteral("zswj");
+    QTest::newRow("compound surname 单于, not the surname 单") << QStringLiteral("单于丹") << QStringLiteral("cyd");
+    QTest::newRow("compound surname 欧阳") << QStringLiteral("欧阳修") << QStringLiteral("oyx");
+    QTest::newRow("word 银行 anywhere") << QStringLiteral("中国银行") << QStringLiteral("zgyh");
+    QTest::newRow("word 重庆 after the start") << QStringLiteral("去重庆") << QStringLiteral("qcq");
+    QTest::newRow("words read greedily") << QStringLiteral("银行长") << QStringLiteral("yhc");
     QTest::newRow("compound only at the start") << QStringLiteral("李尉迟") << QStringLiteral("lwc");
 
     // Readings in given names.

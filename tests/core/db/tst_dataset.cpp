@@ -142,7 +142,7 @@ private slots:
         Dataset *cust = home.data()->Qry_Cust;
         cust->setPageSize(100);
         QVERIFY(cust->open(QStringLiteral("Select  * from Custom order by custid  desc")));
-        QCOMPARE(cust->fetchedCount(), 100);
+        QCOMPARE(cust->heldCount(), 100);
         QCOMPARE(cust->recordCount(), 1000);
         QCOMPARE(cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("A1000"));
 
@@ -243,6 +243,125 @@ private slots:
         QCOMPARE(events, (QStringList{QStringLiteral("reset"), QStringLiteral("done")}));
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(cust.value(0, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
+    }
+
+    // Names in the order a Chinese reader expects, the same whether the
+    // database orders them or a cached dataset orders them in memory.
+    void textSortsInPinyinOrder_data()
+    {
+        QTest::addColumn<bool>("inMemory");
+        QTest::newRow("by the database") << false;
+        QTest::newRow("in memory") << true;
+    }
+    void textSortsInPinyinOrder()
+    {
+        QFETCH(bool, inMemory);
+        TestHome home;
+        const QStringList names = {QStringLiteral("曾伟"), QStringLiteral("欧阳修"), QStringLiteral("Bob"),
+                                   QStringLiteral("阿明"), QStringLiteral("10号"), QStringLiteral("覃丽"),
+                                   QStringLiteral("单田"), QStringLiteral("alice"), QStringLiteral("2号"), QString(),
+                                   QStringLiteral("张三")};
+        for (const QString &n : names)
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('K' || (select count(*) from Custom), ?)"), {n});
+        Dataset ds;
+        ds.setConnectionName(home.data()->Qry_Cust->connectionName());
+        ds.setCachedUpdates(inMemory);
+        QVERIFY(ds.open(QStringLiteral("select * from Custom order by custid")));
+        QVERIFY2(ds.setSort(QStringLiteral("  Company")), qPrintable(ds.lastError()));
+        QCOMPARE(ds.ordersInMemory(), inMemory);
+        QStringList got;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            got << ds.value(r, QStringLiteral("Company")).toString();
+        // Empty first, digits as text, Han characters by pinyin (曾 céng,
+        // 单 dān, 欧 ōu, 覃 qín), then Latin letters without regard to case.
+        const QStringList expected = {QString(), QStringLiteral("10号"), QStringLiteral("2号"), QStringLiteral("阿明"),
+                                      QStringLiteral("曾伟"), QStringLiteral("单田"), QStringLiteral("欧阳修"),
+                                      QStringLiteral("覃丽"), QStringLiteral("张三"), QStringLiteral("alice"),
+                                      QStringLiteral("Bob")};
+        QCOMPARE(got, expected);
+    }
+
+    // Sums of values whose floating-point sum is off in the last places.
+    void sumsAreExact_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tenths") << QStringList{QStringLiteral("0.1"), QStringLiteral("0.2"), QStringLiteral("0.3")}
+                                << QStringLiteral("0.6000");
+        QTest::newRow("large and small") << QStringList{QStringLiteral("8036212848.69"), QStringLiteral("0.01"),
+                                                        QStringLiteral("1e-4")}
+                                         << QStringLiteral("8036212848.7001");
+        QTest::newRow("negative") << QStringList{QStringLiteral("-1.1"), QStringLiteral("3.3")} << QStringLiteral("2.2000");
+    }
+    void sumsAreExact()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, expected);
+        TestHome home;
+        // Many rows, so the sum of a list not held whole comes from the database.
+        home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                 "insert into Custom (CustCode, retail) select 'Z' || i, 0 from n"));
+        for (const QString &v : values)
+            home.exec(QStringLiteral("insert into Custom (CustCode, retail) values ('V' || (select count(*) from Custom), ?)"), {v.toDouble()});
+        for (const bool whole : {false, true}) {
+            Dataset ds;
+            ds.setConnectionName(home.data()->Qry_Cust->connectionName());
+            ds.setPageSize(whole ? 1000 : 50);
+            QVERIFY(ds.open(QStringLiteral("select * from Custom order by custid")));
+            QCOMPARE(ds.holdsAllRows(), whole);
+            QCOMPARE(ds.sum(QStringLiteral("retail")).toString(4), expected);
+        }
+    }
+
+    // Every way to the end of a long list reaches its true last row at once,
+    // holding only a window of rows; the rows in between read on demand.
+    void longListReachesItsLastRow_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("statement's order") << QString();
+        QTest::newRow("sorted by the database") << QStringLiteral("  CustCode DESC");
+    }
+    void longListReachesItsLastRow()
+    {
+        QFETCH(QString, order);
+        TestHome home;
+        home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                                 "insert into Custom (CustCode, Company) select printf('C%05d', i), '客户' from n"));
+        Dataset *ds = home.data()->Qry_Cust;
+        QVERIFY(ds->open(QStringLiteral("select * from Custom order by custid")));
+        if (!order.isEmpty())
+            QVERIFY(ds->setSort(order));
+        const QString first = order.isEmpty() ? QStringLiteral("C00001") : QStringLiteral("C20000");
+        const QString last = order.isEmpty() ? QStringLiteral("C20000") : QStringLiteral("C00001");
+        QCOMPARE(ds->recordCount(), 20000);
+        QVERIFY(ds->last());
+        QCOMPARE(ds->currentRow(), 19999);
+        QCOMPARE(ds->fieldText(QStringLiteral("CustCode")), last);
+        QVERIFY(ds->heldCount() <= 1000);
+        // A row in the middle, then reading on across the window's edges.
+        QVERIFY(ds->moveTo(10000));
+        for (int r = 10000; r < 10500; ++r)
+            QCOMPARE(ds->value(r, QStringLiteral("CustCode")).toString(),
+                     QStringLiteral("C%1").arg(order.isEmpty() ? r + 1 : 20000 - r, 5, 10, QLatin1Char('0')));
+        QCOMPARE(ds->value(0, QStringLiteral("CustCode")).toString(), first);
+        // Reading every row one after the other keeps memory bounded.
+        QSet<QString> codes;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            codes.insert(ds->value(r, QStringLiteral("CustCode")).toString());
+        QCOMPARE(codes.size(), 20000);
+        QVERIFY(ds->heldCount() <= 10000);
+        // Deleting the last row and appending one keep the count and the rows.
+        QVERIFY(ds->last());
+        QVERIFY(ds->deleteCurrent());
+        QCOMPARE(ds->recordCount(), 19999);
+        QVERIFY(ds->moveTo(500));
+        QVERIFY(ds->append());
+        QVERIFY(ds->setFieldValue(QStringLiteral("CustCode"), QStringLiteral("C99999")));
+        QVERIFY(ds->post());
+        QCOMPARE(ds->recordCount(), 20000);
+        QCOMPARE(ds->fieldText(QStringLiteral("CustCode")), QStringLiteral("C99999"));
+        QVERIFY(ds->locate(QStringLiteral("CustCode"), QStringLiteral("c00002")));
+        QCOMPARE(ds->fieldText(QStringLiteral("CustCode")), QStringLiteral("C00002"));
     }
 
     void sortText_data()

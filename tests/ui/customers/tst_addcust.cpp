@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -76,10 +77,14 @@ QString recordCodes(TestHome &home, const char *table)
     return codes.join(u',');
 }
 
+// "code:name" of a table's rows; complaints and sales bills name the
+// customer in CustName.
 QString recordNames(TestHome &home, const char *table)
 {
+    const QString table_ = QLatin1String(table);
+    const QString column = (table_ == u"T_Bill" || table_ == u"T_SALE") ? QStringLiteral("CustName") : QStringLiteral("Company");
     QSqlQuery q(home.data()->ADOConnection1());
-    q.exec(QStringLiteral("select CustCode || ':' || Company from %1 order by 1").arg(QLatin1String(table)));
+    q.exec(QStringLiteral("select CustCode || ':' || %2 from %1 order by 1").arg(table_, column));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
@@ -172,6 +177,10 @@ private slots:
         QVERIFY(editor.isVisible());
         QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0010"));
         QCOMPARE(editor.Edit_Company->text(), QStringLiteral(" 张三 "));
+        // The editor says what it saved until the next change is typed.
+        QCOMPARE(editor.Label_Status->text(), QStringLiteral("已保存 KH0009 张三"));
+        QTest::keyClick(editor.Edit_tm, Qt::Key_1);
+        QCOMPARE(editor.Label_Status->text(), QString());
         editor.Edit_Company->setText(QStringLiteral("曾小明"));
         editor.Date_installdate->setDate(QDate(1990, 3, 5));
         editor.Btn_OKClick();
@@ -382,8 +391,12 @@ private slots:
         QStringList nameList{code + u':' + name, QStringLiteral("KH0003:王芳")};
         nameList.sort();
         const QString names = nameList.join(u',');
-        for (const char *table : {"Contact", "T_Schedule"})
+        for (const char *table : {"Contact", "T_Schedule", "T_Bill"})
             QVERIFY2(recordNames(home, table) == names, qPrintable(recordNames(home, table)));
+        // A sales bill keeps the name the customer had when it was written.
+        QStringList billNames{code + QStringLiteral(":王芳"), QStringLiteral("KH0003:王芳")};
+        billNames.sort();
+        QCOMPARE(recordNames(home, "T_SALE"), billNames.join(u','));
         // The browser's lists show the saved customer with its records.
         QCOMPARE(home.data()->Qry_Cust->fieldText(QStringLiteral("CustCode")), code);
         QCOMPARE(home.data()->Qry_Contact->recordCount(), 1);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 class TestCustomerBrowser : public QObject
 {
@@ -183,14 +184,47 @@ private slots:
         QCOMPARE(f.messages.shown.size(), 1);
     }
 
+    // The record commands' shortcuts work while the focus is in the search
+    // text, where it often is after an editor closes.
+    void shortcutsReachTheCommandsFromTheSearchText_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Ctrl+A adds") << int(Qt::Key_A) << QStringLiteral("添加用户信息");
+        QTest::newRow("Ctrl+E edits") << int(Qt::Key_E) << QStringLiteral("编辑用户信息");
+    }
+    void shortcutsReachTheCommandsFromTheSearchText()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, title);
+        Fixture f(true);
+        TFrm_Custom *b = f.browser();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        b->Edit_Text->setFocus();
+        b->Edit_Text->setText(QStringLiteral("王"));
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *dlg = QApplication::activeModalWidget()) {
+                opened = dlg->windowTitle();
+                dlg->close();
+            }
+        });
+        QTest::keyClick(b->Edit_Text, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(opened, title);
+        QCOMPARE(b->Edit_Text->text(), QStringLiteral("王"));
+    }
+
     void customerListCommandReloadsWithoutOrder()
     {
         Fixture f(false);
         f.browser()->Edit_Text->setText(QStringLiteral("王芳"));
         f.browser()->Btn_SearchClick();
         QCOMPARE(f.codes().size(), 1);
+        QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 1 条用户记录"));
         f.main.action(QStringLiteral("M_CustList"))->trigger();
         QCOMPARE(f.codes(), (QStringList{QStringLiteral("KH0001"), QStringLiteral("KH0003")}));
+        // The status bar counts the list shown, not the filtered one before it.
+        QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 2 条用户记录"));
         QCOMPARE(f.main.mdiArea()->subWindowList().size(), 1);
         if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
             f.main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/browser.png"));

@@ -139,6 +139,37 @@ private slots:
         QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("nosuch"), QStringLiteral("--out"), home.path() + QStringLiteral("x.xls")}, out, err), 2);
         QVERIFY(!errText.isEmpty());
     }
+
+    // --sort orders the exported rows, text in Chinese order; a field that is
+    // not in the list is refused.
+    void commandLineExportSorts()
+    {
+        TestHome home;
+        for (const char *name : {"曾伟", "阿明", "单田", "Bob"})
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('K' || (select count(*) from Custom), ?)"), {QString::fromUtf8(name)});
+        const QString path = home.path() + QStringLiteral("sorted.csv");
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
+                           QStringLiteral("--sort"), QStringLiteral("Company DESC")},
+                          out, err),
+                 0);
+        QVERIFY2(errText.isEmpty(), qPrintable(errText));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QStringList order;
+        for (const char *name : {"Bob", "单田", "曾伟", "阿明"})
+            order << QString::number(text.indexOf(QString::fromUtf8(name)));
+        QStringList sorted = order;
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        QVERIFY(!order.contains(QStringLiteral("-1")));
+        QCOMPARE(order, sorted);
+        QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
+                           QStringLiteral("--sort"), QStringLiteral("nosuch")},
+                          out, err),
+                 2);
+    }
 };
 
 QTEST_MAIN(TestGridExport)

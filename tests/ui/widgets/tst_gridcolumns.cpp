@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(a.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  home.scalar(QStringLiteral("select Name from T_FieldShow where TableName='Custom' and Field='Company'")).toString());
         QVERIFY(a.footerVisible());
-        QCOMPARE(a.footerText(QStringLiteral("retail")), QStringLiteral("120.5"));
+        QCOMPARE(a.footerText(QStringLiteral("retail")), QStringLiteral("120.50"));   // money sums with their cents
         QCOMPARE(a.footerText(QStringLiteral("Company")), QString());
 
         // A key without shown rows leaves the grid without columns.

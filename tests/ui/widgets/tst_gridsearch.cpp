@@ -4,6 +4,7 @@
 #include "core/db/DatasetModel.h"
 #include "TestSupport.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -68,7 +69,7 @@ private slots:
         QFETCH(int, expectedRow);
         TestHome home;
         Dataset *ds = openCustomers(home);
-        QVERIFY(ds->fetchedCount() < 450);
+        QVERIFY(ds->heldCount() < 450);
         DataGrid grid;
         showGrid(grid, ds);
         if (startRow >= ds->fetchedCount())
@@ -82,6 +83,51 @@ private slots:
         QCOMPARE(grid.view()->currentIndex().row(), row);
         QCOMPARE(grid.view()->currentIndex().column(), column);
         QCOMPARE(grid.selectedRows(), QList<int>{row});
+    }
+
+    // Ctrl+End, the scroll bar's thumb at the bottom and a search that finds
+    // nothing: each reaches the end of a long list at once, holding only a
+    // window of its rows.
+    void everyWayToTheEndOfALongList_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+End") << QStringLiteral("key");
+        QTest::newRow("thumb at the bottom") << QStringLiteral("thumb");
+        QTest::newRow("search finding nothing") << QStringLiteral("search");
+    }
+    void everyWayToTheEndOfALongList()
+    {
+        QFETCH(QString, way);
+        TestHome home;
+        home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+                                 "insert into Custom (CustCode, Company) select printf('L%05d', i), '客户' from n"));
+        Dataset *ds = home.data()->Qry_Cust;
+        QVERIFY(home.data()->OpenSql(ds, QStringLiteral("select * from Custom order by CustCode")));
+        DataGrid grid;
+        showGrid(grid, ds);
+        QCOMPARE(grid.model()->rowCount(), 30000);
+        if (way == u"key") {
+            makeCurrent(grid, 0, 0);
+            QTest::keyClick(grid.view(), Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(ds->currentRow(), 29999);
+            QCOMPARE(ds->fieldText(QStringLiteral("CustCode")), QStringLiteral("L30000"));
+        } else if (way == u"thumb") {
+            QScrollBar *bar = grid.view()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            const QModelIndex bottom = grid.view()->indexAt(QPoint(5, grid.view()->viewport()->height() - 5));
+            QVERIFY(bottom.isValid());
+            QCOMPARE(bottom.data().toString(), QStringLiteral("L30000"));
+            QCOMPARE(bottom.row(), 29999);
+        } else {
+            makeCurrent(grid, 3, 0);
+            QTest::keyClicks(grid.view(), QStringLiteral("nothing"));
+            QCOMPARE(ds->currentRow(), 3);
+            QTest::keyClick(grid.view(), Qt::Key_Escape);
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(grid.view(), QStringLiteral("L2999"));
+            QCOMPARE(ds->currentRow(), 29989);
+        }
+        QVERIFY(ds->heldCount() <= 1000);
     }
 
     // After a pause longer than the keyboard input interval the text sought

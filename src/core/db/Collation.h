@@ -1,0 +1,27 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// The order of text Chinese users expect: Han characters by their pinyin,
+// Latin letters without regard to case, digits before letters, empty text
+// first. The same ICU collation orders rows in memory and, registered on an
+// SQLite connection under the name "zh", in ORDER BY, so both give one order.
+namespace Collation {
+
+// Negative, zero or positive as a sorts before, with or after b.
+int compare(const QString &a, const QString &b);
+
+// Registers the collation "zh" on the connection when it is SQLite and does
+// not have it yet. Returns false when the connection is SQLite and the
+// collation could not be registered.
+bool ensureRegistered(const QSqlDatabase &db);
+
+// Registers the collation "zh" on a raw SQLite handle (sqlite3 *), for
+// code that talks to SQLite directly.
+bool registerOnHandle(void *sqliteHandle);
+
+// " COLLATE zh" on SQLite (numbers are not affected by it there); empty on
+// engines that order text by their own collation.
+QString orderSuffix(const QSqlDatabase &db);
+
+} // namespace Collation
