@@ -7,11 +7,11 @@
 //
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
 #include "BenchData.h"
-#include "DatabaseSetup.h"
-#include "GridColumns.h"
-#include "GridExport.h"
-#include "SqlDialect.h"
-#include "U_Data.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/GridColumns.h"
+#include "core/maintenance/GridExport.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/U_Data.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -132,7 +132,7 @@ int exportCase(int rows)
         return 1;
     const QString target = db.dir.filePath(QStringLiteral("ours.xlsx"));
     const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
-    QList<DataGrid::Column> columns;
+    QList<GridColumn> columns;
     data.OpenSql(data.Qry_Cust, statement);
     if (!ShownColumns(data.Qry_Cust, QStringLiteral("Custom"), &columns, &error)) {
         out() << error << Qt::endl;
@@ -147,7 +147,7 @@ int exportCase(int rows)
     // libxlsxwriter in its constant-memory mode.
     const QByteArray limitPath = db.dir.filePath(QStringLiteral("limit.xlsx")).toUtf8();
     QByteArray columnList;
-    for (const DataGrid::Column &c : columns)
+    for (const GridColumn &c : columns)
         columnList += (columnList.isEmpty() ? "" : ",") + c.field.toUtf8();
     const QByteArray sql = "select " + columnList + " from Custom order by custid desc";
     sqlite3 *raw = nullptr;

@@ -1,4 +1,4 @@
-#include "EntrySequence.h"
+#include "ui/shell/EntrySequence.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,12 +1,12 @@
-#include "Cli.h"
-#include "AppPaths.h"
-#include "CliDatabase.h"
-#include "CliExport.h"
-#include "CliMaintenance.h"
-#include "CliPinyin.h"
-#include "CliReminders.h"
-#include "DatabaseSetup.h"
-#include "U_Data.h"
+#include "cli/Cli.h"
+#include "core/base/AppPaths.h"
+#include "cli/CliDatabase.h"
+#include "cli/CliExport.h"
+#include "cli/CliMaintenance.h"
+#include "cli/CliPinyin.h"
+#include "cli/CliReminders.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/U_Data.h"
 
 #include <QFileInfo>
 #include <functional>

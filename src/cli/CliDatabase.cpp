@@ -1,5 +1,5 @@
-#include "CliDatabase.h"
-#include "U_Data.h"
+#include "cli/CliDatabase.h"
+#include "core/db/U_Data.h"
 
 #include <QFileInfo>
 

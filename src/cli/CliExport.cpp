@@ -1,7 +1,7 @@
-#include "CliExport.h"
-#include "GridColumns.h"
-#include "GridExport.h"
-#include "U_Data.h"
+#include "cli/CliExport.h"
+#include "core/db/GridColumns.h"
+#include "core/maintenance/GridExport.h"
+#include "core/db/U_Data.h"
 
 #include <QFileInfo>
 
@@ -48,7 +48,7 @@ int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream 
         return 2;
     }
     Dataset *ds = data.Qry_Temp;
-    QList<DataGrid::Column> columns;
+    QList<GridColumn> columns;
     QString error;
     if (!data.OpenSql(ds, statement) || !ShownColumns(ds, key, &columns, &error)) {
         err << (error.isEmpty() ? data.lastError() : error) << Qt::endl;

@@ -1,8 +1,8 @@
-#include "CliMaintenance.h"
-#include "maintenance/DatabaseBackup.h"
-#include "EntrySequence.h"
-#include "CliDatabase.h"
-#include "U_Data.h"
+#include "cli/CliMaintenance.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "core/base/SingleInstance.h"
+#include "cli/CliDatabase.h"
+#include "core/db/U_Data.h"
 
 #include <QDate>
 #include <QDir>
@@ -60,7 +60,7 @@ int restore(const QStringList &args, const QString &db, QTextStream &out, QTextS
         return 2;
     }
     // Held until the restore is done, so the program cannot start meanwhile.
-    const auto lock = EntrySequence::acquireSingleInstance();
+    const auto lock = SingleInstance::acquire();
     if (!lock && !force) {
         err << "售后管理软件正在运行,请先退出程序再恢复数据库(或使用 --force)" << Qt::endl;
         return 1;

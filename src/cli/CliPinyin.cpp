@@ -1,5 +1,5 @@
-#include "CliPinyin.h"
-#include "Pinyin.h"
+#include "cli/CliPinyin.h"
+#include "core/customers/Pinyin.h"
 
 namespace CliPinyin {
 

@@ -1,7 +1,7 @@
-#include "CliReminders.h"
-#include "Dataset.h"
-#include "U_Awoke.h"
-#include "U_Data.h"
+#include "cli/CliReminders.h"
+#include "core/db/Dataset.h"
+#include "core/service/Reminders.h"
+#include "core/db/U_Data.h"
 
 namespace CliReminders {
 

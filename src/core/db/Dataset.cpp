@@ -1,0 +1,1076 @@
+#include "core/db/Dataset.h"
+#include "core/db/SqlDialect.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int kMaxPage = 50000;
+
+// The statement without an ORDER BY at its end: counting does not need the
+// order, and without it the engine counts from an index instead of sorting.
+QString withoutTrailingOrder(const QString &sql)
+{
+    int depth = 0;
+    int orderAt = -1;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && (c == u'o' || c == u'O') && (i == 0 || sql[i - 1].isSpace())
+                   && sql.mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0
+                   && i + 5 < sql.size() && sql[i + 5].isSpace()) {
+            orderAt = i;
+        } else if (depth == 0 && orderAt >= 0 && (c == u'l' || c == u'L')
+                   && sql.mid(i, 5).compare(QLatin1String("limit"), Qt::CaseInsensitive) == 0) {
+            return sql;   // a LIMIT after the order changes the count
+        }
+    }
+    if (orderAt < 0)
+        return sql;
+    static const QRegularExpression by(QStringLiteral("^order\\s+by\\s"), QRegularExpression::CaseInsensitiveOption);
+    return by.match(sql.mid(orderAt)).hasMatch() ? sql.left(orderAt) : sql;
+}
+
+QString keyText(const QVariant &v)
+{
+    return v.toString();
+}
+
+// Packed values: per column a tag byte, then what the tag needs. The values
+// come back exactly as the driver gave them, typed nulls included.
+enum PackTag : quint8 { PackNull, PackInteger, PackReal, PackText, PackBytes, PackOther };
+
+template <typename T>
+void packRaw(QByteArray &out, const T &v)
+{
+    out.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+
+template <typename T>
+T unpackRaw(const char *&at)
+{
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    at += sizeof v;
+    return v;
+}
+
+void packValue(QByteArray &out, const QVariant &v)
+{
+    if (v.isNull()) {
+        out.append(char(PackNull));
+        packRaw(out, qint32(v.metaType().id()));
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        out.append(char(PackInteger));
+        packRaw(out, v.toLongLong());
+        return;
+    case QMetaType::Double:
+        out.append(char(PackReal));
+        packRaw(out, v.toDouble());
+        return;
+    case QMetaType::QString: {
+        const QString text = v.toString();
+        out.append(char(PackText));
+        packRaw(out, quint32(text.size()));
+        out.append(reinterpret_cast<const char *>(text.constData()), qsizetype(text.size() * sizeof(QChar)));
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        out.append(char(PackBytes));
+        packRaw(out, quint32(bytes.size()));
+        out.append(bytes);
+        return;
+    }
+    default: {
+        QByteArray other;
+        QDataStream stream(&other, QIODevice::WriteOnly);
+        stream << v;
+        out.append(char(PackOther));
+        packRaw(out, quint32(other.size()));
+        out.append(other);
+        return;
+    }
+    }
+}
+
+// Moves past one packed value; reads it into *value when given.
+void unpackValue(const char *&at, QVariant *value)
+{
+    const auto tag = PackTag(quint8(*at++));
+    switch (tag) {
+    case PackNull: {
+        const auto type = unpackRaw<qint32>(at);
+        if (value)
+            *value = QVariant(QMetaType(type));
+        return;
+    }
+    case PackInteger: {
+        const auto v = unpackRaw<qint64>(at);
+        if (value)
+            *value = QVariant(qlonglong(v));
+        return;
+    }
+    case PackReal: {
+        const auto v = unpackRaw<double>(at);
+        if (value)
+            *value = QVariant(v);
+        return;
+    }
+    case PackText: {
+        const auto size = unpackRaw<quint32>(at);
+        if (value) {
+            QString text(qsizetype(size), Qt::Uninitialized);
+            std::memcpy(text.data(), at, size * sizeof(QChar));
+            *value = QVariant(text);
+        }
+        at += size * sizeof(QChar);
+        return;
+    }
+    case PackBytes:
+    case PackOther: {
+        const auto size = unpackRaw<quint32>(at);
+        if (value) {
+            const QByteArray bytes(at, qsizetype(size));
+            if (tag == PackBytes) {
+                *value = QVariant(bytes);
+            } else {
+                QDataStream stream(bytes);
+                stream >> *value;
+            }
+        }
+        at += size;
+        return;
+    }
+    }
+}
+} // namespace
+
+QVariant Dataset::cell(const Row &row, int column) const
+{
+    if (!row.values.isEmpty())
+        return row.values.value(column);
+    if (column < 0 || column >= m_storedFieldCount)
+        return {};
+    const char *at = row.packed.constData();
+    for (int c = 0; c < column; ++c)
+        unpackValue(at, nullptr);
+    QVariant v;
+    unpackValue(at, &v);
+    return v;
+}
+
+// The values of a row, stored and calculated columns, ready to be edited.
+QVector<QVariant> Dataset::rowValues(const Row &row) const
+{
+    if (!row.values.isEmpty())
+        return row.values;
+    QVector<QVariant> values(fieldCount());
+    const char *at = row.packed.constData();
+    for (int c = 0; c < m_storedFieldCount; ++c)
+        unpackValue(at, &values[c]);
+    return values;
+}
+
+Dataset::Dataset(const QString &name, QObject *parent) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setConnectionName(const QString &connection)
+{
+    m_connection = connection;
+}
+
+QSqlDatabase Dataset::database() const
+{
+    return m_connection.isEmpty() ? QSqlDatabase::database() : QSqlDatabase::database(m_connection, false);
+}
+
+void Dataset::setSql(const QString &sql)
+{
+    m_sql = sql;
+    m_sort.clear();
+    m_sortText.clear();
+    m_sortKeys.clear();
+    m_sortInMemory = false;
+    if (!m_tableExplicit) {
+        m_table.clear();
+        m_key.clear();
+    }
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.toLower(), value);
+}
+
+QVariant Dataset::param(const QString &name) const
+{
+    return m_params.value(name.toLower());
+}
+
+void Dataset::clearParams()
+{
+    m_params.clear();
+}
+
+bool Dataset::open(const QString &sql, const QVariantMap &params)
+{
+    setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        setParam(it.key(), it.value());
+    return open();
+}
+
+bool Dataset::open()
+{
+    if (m_master)
+        for (const QString &f : m_masterFields)
+            setParam(f, m_master->isOpen() ? m_master->fieldValue(f) : QVariant());
+    return execOpen();
+}
+
+bool Dataset::refresh()
+{
+    QVariant key;
+    const int keepRow = m_current;
+    if (m_keyColumn >= 0 && m_current >= 0)
+        key = value(m_current, m_keyColumn);
+    if (!execOpen())
+        return false;
+    if (key.isValid() && !key.isNull() && locate(m_key, key))
+        return true;
+    if (keepRow > 0)
+        moveTo(std::min(keepRow, recordCount() - 1));
+    return true;
+}
+
+void Dataset::resetContent()
+{
+    m_rows.clear();
+    m_heldKeys.clear();
+    m_deletedKeys.clear();
+    m_appliedKeys.clear();
+    m_dbOffset = 0;
+    m_dbCount = -1;
+    m_localDelta = 0;
+    m_allFetched = true;
+    m_nextPage = m_firstPage;
+    m_editRow = -1;
+    m_buffer.clear();
+    m_changed.clear();
+}
+
+void Dataset::close()
+{
+    if (m_state == State::Inactive && m_fields.isEmpty())
+        return;
+    emit aboutToReset();
+    resetContent();
+    m_state = State::Inactive;
+    m_current = -1;
+    m_eof = m_bof = true;
+    emit reset();
+    emit stateChanged();
+    emit currentChanged(-1);
+}
+
+bool Dataset::execOpen()
+{
+    m_error.clear();
+    emit aboutToReset();
+    resetContent();
+    m_state = State::Inactive;
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_allFetched = false;
+    // The key's column belongs to the previous statement until the first
+    // page of this one names its fields; reading duplicates by it would
+    // drop rows.
+    m_keyColumn = -1;
+    const bool ok = fetchPage(m_firstPage);
+    if (ok) {
+        m_state = State::Browse;
+        resolveTable();
+        if (m_sortInMemory) {
+            // Inside the reset: the views learn of the rows at its end.
+            m_resetting = true;
+            fetchAll();
+            m_resetting = false;
+            orderRows();
+        }
+    } else {
+        m_allFetched = true;
+    }
+    emit reset();
+    emit stateChanged();
+    setCurrent(m_rows.empty() ? -1 : 0);
+    return ok;
+}
+
+QString Dataset::innerSql() const
+{
+    QString s = m_sql.trimmed();
+    while (s.endsWith(u';'))
+        s.chop(1);
+    return s;
+}
+
+QString Dataset::pagedSql(qint64 limit, qint64 offset) const
+{
+    if (m_sort.isEmpty())
+        return innerSql() + SqlDialect::limitClause(limit, offset);
+    return QStringLiteral("SELECT * FROM (") + innerSql() + QStringLiteral(") q ORDER BY")
+           + m_sort + SqlDialect::limitClause(limit, offset);
+}
+
+bool Dataset::bindAndExec(QSqlQuery &q, const QString &sql) const
+{
+    const SqlDialect::Positional p = SqlDialect::toPositional(sql);
+    q.setForwardOnly(true);
+    if (!q.prepare(p.sql))
+        return false;
+    for (const QString &name : p.names)
+        q.addBindValue(SqlDialect::toStorage(m_params.value(name.toLower())));
+    return q.exec();
+}
+
+bool Dataset::readFields(const QSqlRecord &record)
+{
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString n = record.fieldName(i);
+        m_fieldIndex.insert(n.toLower(), int(m_fields.size()));
+        m_fields << n;
+    }
+    m_storedFieldCount = int(m_fields.size());
+    for (const QString &c : std::as_const(m_calcNames)) {
+        m_fieldIndex.insert(c.toLower(), int(m_fields.size()));
+        m_fields << c;
+    }
+    return true;
+}
+
+bool Dataset::fetchPage(int rows)
+{
+    QSqlQuery q(database());
+    if (!bindAndExec(q, pagedSql(rows, m_dbOffset))) {
+        setError(q.lastError().text());
+        return false;
+    }
+    const bool firstPage = m_dbOffset == 0 && m_rows.empty();
+    if (firstPage)
+        readFields(q.record());
+    const int stored = m_storedFieldCount;
+    int read = 0;
+    const int before = int(m_rows.size());
+    std::vector<Row> page;
+    page.reserve(std::min(rows, 4096));
+    while (q.next()) {
+        ++read;
+        Row r;
+        for (int c = 0; c < stored; ++c)
+            packValue(r.packed, q.value(c));
+        r.packed.squeeze();
+        if (m_keyColumn >= 0) {
+            const QString k = keyText(q.value(m_keyColumn));
+            if (m_heldKeys.contains(k))
+                continue;   // a row this dataset added, met again in a later page
+            m_heldKeys.insert(k);
+        }
+        page.push_back(std::move(r));
+    }
+    m_dbOffset += read;
+    if (read < rows)
+        m_allFetched = true;
+    if (!page.empty()) {
+        const bool announce = !firstPage && !m_resetting;
+        if (announce)
+            emit aboutToInsertRows(before, before + int(page.size()) - 1);
+        for (Row &r : page)
+            m_rows.push_back(std::move(r));
+        if (announce)
+            emit rowsInserted();
+    }
+    return true;
+}
+
+int Dataset::fetchMore()
+{
+    if (!canFetchMore())
+        return 0;
+    const int before = fetchedCount();
+    const int page = m_nextPage;
+    m_nextPage = std::min(kMaxPage, m_nextPage * 2);
+    if (!fetchPage(page))
+        m_allFetched = true;
+    if (m_current < 0 && !m_rows.empty() && !m_resetting)
+        setCurrent(0);
+    return fetchedCount() - before;
+}
+
+void Dataset::fetchAll()
+{
+    while (canFetchMore())
+        if (fetchMore() == 0 && canFetchMore())
+            break;
+}
+
+int Dataset::recordCount()
+{
+    if (!isOpen())
+        return 0;
+    if (m_allFetched)
+        return fetchedCount() + (m_state == State::Insert ? 0 : 0);
+    if (m_dbCount < 0) {
+        QSqlQuery q(database());
+        if (bindAndExec(q, QStringLiteral("SELECT COUNT(*) FROM (") + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
+            && q.next()) {
+            m_dbCount = q.value(0).toLongLong();
+            m_localDelta = 0;
+        } else {
+            setError(q.lastError().text());
+            return fetchedCount();
+        }
+    }
+    return int(std::max<qint64>(m_dbCount + m_localDelta, fetchedCount()));
+}
+
+bool Dataset::isEmpty()
+{
+    return !isOpen() || m_rows.empty();
+}
+
+void Dataset::setCurrent(int row)
+{
+    m_current = row;
+    m_eof = m_bof = m_rows.empty();
+    emit currentChanged(row);
+}
+
+bool Dataset::moveTo(int row)
+{
+    if (!isOpen() || row < 0)
+        return false;
+    if (isEditing() && !post())
+        return false;
+    while (row >= fetchedCount() && canFetchMore())
+        if (fetchMore() == 0)
+            break;
+    if (row >= fetchedCount())
+        return false;
+    if (row != m_current)
+        setCurrent(row);
+    m_eof = m_bof = false;
+    return true;
+}
+
+bool Dataset::last()
+{
+    fetchAll();
+    return moveTo(fetchedCount() - 1);
+}
+
+bool Dataset::next()
+{
+    if (!moveTo(m_current + 1)) {
+        m_eof = true;
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::prior()
+{
+    if (m_current <= 0 || !moveTo(m_current - 1)) {
+        m_bof = true;
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::locate(const QString &field, const QVariant &wanted)
+{
+    const int col = fieldIndex(field);
+    if (col < 0 || !isOpen())
+        return false;
+    const QString text = wanted.toString();
+    for (int r = 0;; ++r) {
+        if (r >= fetchedCount() && (!canFetchMore() || fetchMore() == 0))
+            return false;
+        if (value(r, col).toString().compare(text, Qt::CaseInsensitive) == 0)
+            return moveTo(r);
+    }
+}
+
+void Dataset::setMaster(Dataset *master, const QString &fields)
+{
+    clearMaster();
+    m_master = master;
+    m_masterFields = fields.split(u';', Qt::SkipEmptyParts);
+    if (!master)
+        return;
+    m_masterConn = connect(master, &Dataset::currentChanged, this, &Dataset::masterChanged);
+}
+
+void Dataset::clearMaster()
+{
+    disconnect(m_masterConn);
+    disconnect(m_masterResetConn);
+    m_master = nullptr;
+    m_masterFields.clear();
+}
+
+void Dataset::masterChanged()
+{
+    if (!m_sql.isEmpty() && isOpen()) {
+        if (isEditing())
+            cancel();
+        open();
+    }
+}
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.trimmed().toLower(), -1);
+}
+
+QString Dataset::displayLabel(const QString &name) const
+{
+    const QString l = m_labels.value(name.toLower());
+    if (!l.isEmpty())
+        return l;
+    const int c = fieldIndex(name);
+    return c >= 0 ? m_fields[c] : name;
+}
+
+void Dataset::setDisplayLabel(const QString &name, const QString &label)
+{
+    m_labels.insert(name.toLower(), label);
+}
+
+void Dataset::addCalculatedField(const QString &name, Calculation fn)
+{
+    m_calcNames << name;
+    m_calcFns << std::move(fn);
+    if (!m_fields.isEmpty()) {
+        m_fieldIndex.insert(name.toLower(), int(m_fields.size()));
+        m_fields << name;
+        for (Row &r : m_rows)
+            if (!r.values.isEmpty())
+                r.values.resize(fieldCount());
+    }
+}
+
+QVariant Dataset::value(int row, int column) const
+{
+    if (row < 0 || row >= fetchedCount() || column < 0 || column >= fieldCount())
+        return {};
+    if (column >= m_storedFieldCount)
+        return m_calcFns[column - m_storedFieldCount](*this, row);
+    if (row == m_editRow && isEditing())
+        return m_buffer.value(column);
+    return cell(m_rows[row], column);
+}
+
+QVariant Dataset::value(int row, const QString &field) const
+{
+    return value(row, fieldIndex(field));
+}
+
+QVariant Dataset::fieldValue(const QString &field) const
+{
+    return value(m_current, fieldIndex(field));
+}
+
+bool Dataset::scanAll(QSqlQuery &q) const
+{
+    const QString sql = m_sort.isEmpty() ? innerSql()
+                                         : QStringLiteral("SELECT * FROM (") + innerSql() + QStringLiteral(") q ORDER BY") + m_sort;
+    return bindAndExec(q, sql);
+}
+
+double Dataset::sum(const QString &field)
+{
+    const int col = fieldIndex(field);
+    if (col < 0 || !isOpen())
+        return 0;
+    if (m_allFetched || col >= m_storedFieldCount) {
+        if (col >= m_storedFieldCount)
+            fetchAll();
+        double total = 0;
+        for (int r = 0; r < fetchedCount(); ++r)
+            total += value(r, col).toDouble();
+        return total;
+    }
+    QSqlQuery q(database());
+    if (bindAndExec(q, QStringLiteral("SELECT SUM(%1) FROM (").arg(m_fields[col]) + withoutTrailingOrder(innerSql())
+                           + QStringLiteral(") q"))
+        && q.next())
+        return q.value(0).toDouble();
+    return 0;
+}
+
+// ---------------------------------------------------------------- editing
+
+void Dataset::setTable(const QString &table, const QString &keyField)
+{
+    m_table = table;
+    m_key = keyField;
+    m_tableExplicit = !table.isEmpty();
+    if (isOpen())
+        resolveTable();
+}
+
+void Dataset::resolveTable()
+{
+    if (!m_tableExplicit) {
+        // The table of a plain "select ... from T [where ...]" statement.
+        static const QRegularExpression from(QStringLiteral("\\bfrom\\s+\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression join(QStringLiteral("\\bjoin\\b|\\bfrom\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const auto m = from.match(m_sql);
+        m_table = (m.hasMatch() && !join.match(m_sql).hasMatch()) ? m.captured(1) : QString();
+        m_key.clear();
+    }
+    if (!m_table.isEmpty() && m_key.isEmpty())
+        m_key = SqlDialect::primaryKey(database(), m_table);
+    const int before = m_keyColumn;
+    m_keyColumn = m_key.isEmpty() ? -1 : fieldIndex(m_key);
+    if (m_keyColumn >= 0 && before != m_keyColumn) {
+        m_heldKeys.clear();
+        for (const Row &r : m_rows)
+            m_heldKeys.insert(keyText(cell(r, m_keyColumn)));
+    }
+}
+
+QStringList Dataset::writableColumns() const
+{
+    QStringList cols;
+    const QStringList tableCols = SqlDialect::tableColumns(database(), m_table);
+    for (int c = 0; c < m_storedFieldCount; ++c) {
+        if (c == m_keyColumn)
+            continue;
+        for (const QString &t : tableCols)
+            if (t.compare(m_fields[c], Qt::CaseInsensitive) == 0)
+                cols << m_fields[c];
+    }
+    return cols;
+}
+
+bool Dataset::isModified() const
+{
+    return isEditing() && std::any_of(m_changed.begin(), m_changed.end(), [](bool b) { return b; });
+}
+
+bool Dataset::append()
+{
+    if (!isOpen() || (isEditing() && !post()))
+        return false;
+    const int at = m_allFetched ? fetchedCount() : (m_current < 0 ? 0 : m_current + 1);
+    emit aboutToInsertRows(at, at);
+    Row r;
+    r.values.resize(fieldCount());
+    r.status = Inserted;
+    m_rows.insert(m_rows.begin() + at, std::move(r));
+    m_appliedKeys.clear();
+    emit rowsInserted();
+    m_editRow = at;
+    m_buffer = rowValues(m_rows[at]);
+    m_changed = QVector<bool>(fieldCount(), false);
+    m_state = State::Insert;
+    emit stateChanged();
+    setCurrent(at);
+    m_eof = m_bof = false;
+    return true;
+}
+
+bool Dataset::edit()
+{
+    if (isEditing())
+        return true;
+    if (!isOpen() || m_current < 0)
+        return false;
+    m_editRow = m_current;
+    m_buffer = rowValues(m_rows[m_current]);
+    m_changed = QVector<bool>(fieldCount(), false);
+    m_state = State::Edit;
+    emit stateChanged();
+    return true;
+}
+
+bool Dataset::setFieldValue(const QString &field, const QVariant &v)
+{
+    const int c = fieldIndex(field);
+    if (c < 0) {
+        setError(QStringLiteral("字段不存在: %1").arg(field));
+        return false;
+    }
+    if (c >= m_storedFieldCount)
+        return false;
+    if (!isEditing() && !edit())
+        return false;
+    m_buffer[c] = v;
+    m_changed[c] = true;
+    emit rowChanged(m_editRow);
+    return true;
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const int row = m_editRow;
+    const bool wasInsert = m_state == State::Insert;
+    m_state = State::Browse;
+    m_editRow = -1;
+    m_buffer.clear();
+    m_changed.clear();
+    if (wasInsert) {
+        emit aboutToRemoveRow(row);
+        m_rows.erase(m_rows.begin() + row);
+        emit rowRemoved();
+        emit stateChanged();
+        setCurrent(std::min(row, fetchedCount() - 1));
+        return;
+    }
+    emit stateChanged();
+    emit rowChanged(row);
+}
+
+bool Dataset::post()
+{
+    if (!isEditing())
+        return true;
+    const int row = m_editRow;
+    Row updated = m_rows[row];
+    updated.values = m_buffer;
+    updated.packed.clear();
+    const bool inserting = m_state == State::Insert;
+    if (m_cached) {
+        if (!inserting && updated.status == Unchanged)
+            updated.status = Modified;
+    } else {
+        if (m_table.isEmpty() || m_keyColumn < 0) {
+            setError(QStringLiteral("这个数据集不能修改"));
+            return false;
+        }
+        if (inserting) {
+            QVariant key;
+            if (!writeInsert(updated, &key))
+                return false;
+            updated.values[m_keyColumn] = key;
+            rereadRow(updated);
+            m_heldKeys.insert(keyText(key));
+            ++m_localDelta;
+        } else if (!writeUpdate(updated, &m_changed)) {
+            return false;
+        }
+        updated.status = Unchanged;
+    }
+    m_rows[row] = std::move(updated);
+    m_state = State::Browse;
+    m_editRow = -1;
+    m_buffer.clear();
+    m_changed.clear();
+    emit stateChanged();
+    emit rowChanged(row);
+    return true;
+}
+
+bool Dataset::deleteCurrent()
+{
+    if (!isOpen() || m_current < 0)
+        return false;
+    if (isEditing()) {
+        if (m_state == State::Insert) {
+            cancel();
+            return true;
+        }
+        cancel();
+    }
+    const int row = m_current;
+    Row &r = m_rows[row];
+    if (m_cached) {
+        if (r.status != Inserted && m_keyColumn >= 0)
+            m_deletedKeys << cell(r, m_keyColumn);
+    } else {
+        if (m_table.isEmpty() || m_keyColumn < 0) {
+            setError(QStringLiteral("这个数据集不能修改"));
+            return false;
+        }
+        if (!writeDelete(cell(r, m_keyColumn)))
+            return false;
+        if (r.status != Inserted)
+            --m_dbOffset;   // later pages start one row earlier
+        --m_localDelta;
+    }
+    emit aboutToRemoveRow(row);
+    m_rows.erase(m_rows.begin() + row);
+    m_appliedKeys.clear();
+    emit rowRemoved();
+    setCurrent(std::min(row, fetchedCount() - 1));
+    return true;
+}
+
+bool Dataset::writeInsert(Row &row, QVariant *newKey)
+{
+    QStringList cols, marks;
+    QVariantList vals;
+    for (const QString &c : writableColumns()) {
+        const QVariant v = row.values[fieldIndex(c)];
+        if (v.isNull() || !v.isValid())
+            continue;
+        cols << c;
+        marks << QStringLiteral("?");
+        vals << SqlDialect::toStorage(v);
+    }
+    QString sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, cols.join(u','), marks.join(u','));
+    const bool pg = SqlDialect::isPostgres(database());
+    if (pg)
+        sql += QStringLiteral(" RETURNING ") + m_key;
+    QSqlQuery q(database());
+    q.prepare(sql);
+    for (const QVariant &v : vals)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        setError(q.lastError().text());
+        return false;
+    }
+    *newKey = pg ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
+    return true;
+}
+
+bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed)
+{
+    QStringList sets;
+    QVariantList vals;
+    for (const QString &c : writableColumns()) {
+        const int i = fieldIndex(c);
+        if (changed && !changed->value(i))
+            continue;
+        sets << c + QStringLiteral("=?");
+        vals << SqlDialect::toStorage(row.values[i]);
+    }
+    if (sets.isEmpty())
+        return true;
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(m_table, sets.join(u','), m_key));
+    for (const QVariant &v : vals)
+        q.addBindValue(v);
+    q.addBindValue(row.values[m_keyColumn]);
+    if (!q.exec()) {
+        setError(q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::writeDelete(const QVariant &key)
+{
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_key));
+    q.addBindValue(key);
+    if (!q.exec()) {
+        setError(q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+// Reads a freshly inserted row back, so defaults filled by the database show.
+void Dataset::rereadRow(Row &row)
+{
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2=?").arg(m_table, m_key));
+    q.addBindValue(row.values[m_keyColumn]);
+    if (!q.exec() || !q.next())
+        return;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const int c = fieldIndex(rec.fieldName(i));
+        if (c >= 0 && c < m_storedFieldCount)
+            row.values[c] = q.value(i);
+    }
+}
+
+// ---------------------------------------------------------------- cached updates
+
+bool Dataset::hasPendingUpdates() const
+{
+    if (!m_deletedKeys.isEmpty())
+        return true;
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.status != Unchanged; });
+}
+
+bool Dataset::applyUpdates()
+{
+    if (isEditing() && !post())
+        return false;
+    if (m_table.isEmpty() || m_keyColumn < 0) {
+        setError(QStringLiteral("这个数据集不能修改"));
+        return false;
+    }
+    m_appliedKeys.clear();
+    for (const QVariant &key : std::as_const(m_deletedKeys))
+        if (!writeDelete(key))
+            return false;
+    for (int i = 0; i < fetchedCount(); ++i) {
+        Row &r = m_rows[i];
+        if (r.status == Modified && !writeUpdate(r, nullptr))
+            return false;
+        if (r.status == Inserted) {
+            QVariant key;
+            if (!writeInsert(r, &key))
+                return false;
+            m_appliedKeys.insert(i, key);
+        }
+    }
+    return true;
+}
+
+void Dataset::commitUpdates()
+{
+    for (auto it = m_appliedKeys.begin(); it != m_appliedKeys.end(); ++it) {
+        Row &r = m_rows[it.key()];
+        r.values[m_keyColumn] = it.value();
+        m_heldKeys.insert(keyText(it.value()));
+        rereadRow(r);
+    }
+    m_appliedKeys.clear();
+    for (Row &r : m_rows)
+        r.status = Unchanged;
+    m_deletedKeys.clear();
+    emit aboutToReset();
+    emit reset();
+}
+
+void Dataset::cancelUpdates()
+{
+    if (isEditing())
+        cancel();
+    m_deletedKeys.clear();
+    m_appliedKeys.clear();
+    if (isOpen())
+        execOpen();
+}
+
+// ---------------------------------------------------------------- sort
+
+// Lists read from the database are ordered by the database, so a long list
+// stays lazily fetched. Rows with cached changes, and orders on calculated
+// fields, are ordered in memory: re-running the statement would lose the
+// changes, and the database cannot order by a value it does not hold.
+bool Dataset::setSort(const QString &sortText)
+{
+    const QString text = sortText.trimmed();
+    QStringList terms;
+    QVector<SortKey> keys;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(u' ');
+        const int c = fieldIndex(words.value(0));
+        const QString dir = words.value(1).toUpper();
+        if (c < 0 || words.size() > 2 || (!dir.isEmpty() && dir != u"DESC" && dir != u"ASC")) {
+            setError(QStringLiteral("不能按“%1”排序").arg(part.trimmed()));
+            return false;
+        }
+        terms << (m_fields[c] + (dir.isEmpty() ? QString() : u' ' + dir));
+        keys << SortKey{c, dir == u"DESC"};
+    }
+    const bool inMemory = !keys.isEmpty()
+                          && (m_cached || std::any_of(keys.begin(), keys.end(), [this](const SortKey &k) {
+                                 return isCalculated(k.column);
+                             }));
+    m_sortKeys = keys;
+    m_sortInMemory = inMemory;
+    m_sortText = terms.isEmpty() ? QString() : sortText;
+    m_sort = (terms.isEmpty() || inMemory) ? QString() : QStringLiteral("  ") + terms.join(QStringLiteral(" , "));
+    if (!isOpen())
+        return true;
+    // A cached dataset is never read again for its order, not even to drop
+    // one: that would lose its changes.
+    if (inMemory || m_cached) {
+        if (isEditing() && !post())
+            return false;
+        fetchAll();
+        const int current = orderRows();
+        emit aboutToReset();
+        emit reset();
+        setCurrent(current);
+        return true;
+    }
+    return refresh();
+}
+
+namespace {
+// Empty values first, numbers as numbers, everything else as text.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool aEmpty = a.isNull() || !a.isValid(), bEmpty = b.isNull() || !b.isValid();
+    if (aEmpty || bEmpty)
+        return int(bEmpty) - int(aEmpty);
+    bool aNumber = false, bNumber = false;
+    const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
+    if (aNumber && bNumber)
+        return x < y ? -1 : (y < x ? 1 : 0);
+    return a.toString().compare(b.toString());
+}
+} // namespace
+
+// Puts the held rows in the order of the sort keys (stable, so equal rows keep
+// their order) and returns where the current row went.
+int Dataset::orderRows()
+{
+    const int n = fetchedCount();
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    if (!m_sortKeys.isEmpty())
+        std::stable_sort(order.begin(), order.end(), [this](int l, int r) {
+            for (const SortKey &k : std::as_const(m_sortKeys)) {
+                const int c = compareValues(value(l, k.column), value(r, k.column));
+                if (c != 0)
+                    return k.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    std::vector<Row> rows;
+    rows.reserve(n);
+    QVector<int> newIndex(n);
+    for (int i = 0; i < n; ++i) {
+        newIndex[order[i]] = i;
+        rows.push_back(std::move(m_rows[order[i]]));
+    }
+    m_rows = std::move(rows);
+    QHash<int, QVariant> applied;
+    for (auto it = m_appliedKeys.begin(); it != m_appliedKeys.end(); ++it)
+        applied.insert(newIndex[it.key()], it.value());
+    m_appliedKeys = applied;
+    return (m_current >= 0 && m_current < n) ? newIndex[m_current] : (n > 0 ? 0 : -1);
+}

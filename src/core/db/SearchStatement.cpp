@@ -1,0 +1,66 @@
+#include "core/db/SearchStatement.h"
+
+#include "core/base/Session.h"
+
+#include <QDate>
+
+SearchStatement::SearchStatement(QString base, QString ordering)
+    : m_base(std::move(base)), m_ordering(std::move(ordering))
+{
+}
+
+void SearchStatement::restrictToOperator(const QString &userName)
+{
+    m_scope = QStringLiteral("F_User=:op and ");
+    m_params.insert(QStringLiteral("op"), userName);
+}
+
+void SearchStatement::scopeTo(const TCurrentOperator &op)
+{
+    if (!op.right(RightPos::SeeAll))
+        restrictToOperator(op.UserName);
+}
+
+void SearchStatement::add(const QString &condition, const QVariantList &values)
+{
+    QString text;
+    int next = 0;
+    QChar quote;
+    for (const QChar c : condition) {
+        if (!quote.isNull()) {
+            text += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'') {
+            quote = c;
+            text += c;
+        } else if (c == u'?' && next < values.size()) {
+            const QString name = QStringLiteral("v%1").arg(m_params.size());
+            m_params.insert(name, values[next++]);
+            text += u':' + name;
+        } else {
+            text += c;
+        }
+    }
+    m_conditions << text;
+}
+
+void SearchStatement::addContains(const QString &column, const QString &text)
+{
+    add(QStringLiteral("(%1 like ?)").arg(column), {u'%' + text + u'%'});
+}
+
+void SearchStatement::addDateFrom(const QString &column, const QDate &from)
+{
+    add(QStringLiteral("(%1>=?)").arg(column), {from.toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
+void SearchStatement::addDateTo(const QString &column, const QDate &to)
+{
+    add(QStringLiteral("(%1<? and %1<>'')").arg(column), {to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
+QString SearchStatement::sql() const
+{
+    return m_base + m_scope + m_conditions.join(QStringLiteral("AND")) + m_ordering;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "core/db/Dataset.h"
+#include "core/base/IniFile.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <functional>
+#include <memory>
+
+// The data module: the configuration file, the one shared database
+// connection and the shared datasets every window binds to. Created once at
+// start; Frm_Data() reaches it from everywhere.
+class TFrm_Data : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *ConnectionName = "ADOConnection1";
+
+    explicit TFrm_Data(QObject *parent = nullptr);
+    ~TFrm_Data() override;
+
+    // The start-up step: read Config.ini, open the connection; on failure ask
+    // whether to use the database beside the program next time (an empty
+    // DBConn is then written). Returns DbConnected.
+    bool startUp(const std::function<bool()> &useLocalDatabaseNextTime);
+    // Opens the connection described by DBConn (or the default database)
+    // without asking anything.
+    bool connectDatabase(QString *error = nullptr);
+    // Opens the given SQLite file or postgresql:// address.
+    bool connectTo(const QString &connectionString, QString *error = nullptr);
+    void disconnectDatabase();
+
+    IniFile &config() { return *m_config; }
+    QSqlDatabase ADOConnection1() const;
+    const QString &connectionString() const { return m_connectionString; }
+    const QString &dbConn() const { return m_dbConn; }
+    // The SQLite file in use; empty for PostgreSQL.
+    QString databaseFile() const;
+    bool DbConnected = false;
+
+    // Closes the dataset, replaces its statement and opens it.
+    bool OpenSql(Dataset *query, const QString &sql, const QVariantMap &params = {});
+    // Runs a statement that returns no rows on the shared connection.
+    bool ExecSql(const QString &sql, const QVariantList &values = {});
+    QString lastError() const { return m_error; }
+
+    Dataset *dataset(const QString &name) const;
+
+    // The line money of the sales lines is computed only while a bill editor
+    // exists; the editor switches this on and off.
+    void setBillEditorOpen(bool open);
+    bool billEditorOpen() const { return m_billEditorOpen; }
+
+    Dataset *Qry_Cust, *Qry_Contact, *Qry_Schedule, *Qry_Bill, *Qry_xs, *Qry_BillDetail,
+        *Qry_Goods, *Qry_Other, *Qry_Custom, *Qry_SoftInfo, *Qry_FieldShow, *Qry_HY,
+        *Qry_Import, *Qry_Count, *Qry_Temp, *Qry_Str, *Qry_Del, *Qry_Sql, *Custom;
+
+private:
+    Dataset *make(const char *name, const QString &sql = QString());
+    bool openSqlite(const QString &path, QString *error);
+    bool openPostgres(const QString &url, QString *error);
+
+    std::unique_ptr<IniFile> m_config;
+    QString m_dbConn;
+    QString m_connectionString;
+    QString m_error;
+    bool m_billEditorOpen = false;
+};
+
+TFrm_Data *Frm_Data();

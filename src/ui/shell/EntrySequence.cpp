@@ -1,0 +1,38 @@
+#include "ui/shell/EntrySequence.h"
+#include "core/base/SingleInstance.h"
+#include "ui/widgets/Messages.h"
+#include "core/db/U_Data.h"
+#include "ui/shell/U_Main.h"
+#include "ui/shell/U_login.h"
+
+#include <QApplication>
+
+namespace EntrySequence {
+
+bool askUseLocalDatabase()
+{
+    return Messages::box(nullptr, QStringLiteral("连接数据库失败,您要连接本机数据库吗! "),
+                         QStringLiteral("售后服务管理系统"), Messages::Icon::Information, Messages::Yes | Messages::No)
+           == Messages::Yes;
+}
+
+int run(QApplication &app)
+{
+    const auto lock = SingleInstance::acquire();
+    if (!lock) {
+        Messages::box(nullptr, QStringLiteral("售后管理软件正在运行"), QStringLiteral("警告!"), Messages::Icon::None);
+        return 0;
+    }
+    TFrm_Main mainWindow;
+    TFrm_Data dataModule;
+    if (!dataModule.startUp(askUseLocalDatabase))
+        return 0;
+    TFrm_Login login;
+    QObject::connect(&login, &TFrm_Login::loggedIn, &mainWindow, &TFrm_Main::operatorLoggedIn);
+    if (login.exec() != QDialog::Accepted)
+        return 0;
+    mainWindow.showMaximized();
+    return app.exec();
+}
+
+} // namespace EntrySequence

@@ -1,0 +1,91 @@
+#include "ui/shell/U_ChangePass.h"
+#include "ui/widgets/Messages.h"
+#include "core/base/PasswordHash.h"
+#include "core/base/Session.h"
+#include "core/db/U_Data.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+TFrm_ChangePass::TFrm_ChangePass(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("修改我的登录密码"));
+    auto makePassword = [this] {
+        auto *e = new QLineEdit(this);
+        e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        e->setMinimumWidth(200);
+        return e;
+    };
+    Edit_User = new QLineEdit(CurrentOperator().UserName, this);
+    Edit_User->setReadOnly(true);
+    Edit_Old = makePassword();
+    Edit_New = makePassword();
+    Edit_Verify = makePassword();
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("当前用户"), Edit_User);
+    form->addRow(QStringLiteral("当前密码"), Edit_Old);
+    form->addRow(QStringLiteral("新密码"), Edit_New);
+    form->addRow(QStringLiteral("新密码验证"), Edit_Verify);
+
+    Btn_OK = new QPushButton(QStringLiteral("确定(&Y)"), this);
+    Btn_OK->setDefault(true);
+    Btn_Cancel = new QPushButton(QStringLiteral("取消(&Q)"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFrm_ChangePass::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrm_ChangePass::Btn_OKClick()
+{
+    const QString name = CurrentOperator().UserName;
+    QSqlQuery q(Frm_Data()->ADOConnection1());
+    q.prepare(QStringLiteral("select Password from admin where UserName=?"));
+    q.addBindValue(name);
+    if (!q.exec()) {
+        Messages::error(q.lastError().text(), this);
+        return;
+    }
+    if (!q.next()) {
+        Messages::error(QStringLiteral("找不到操作员“%1”，密码未修改。").arg(name), this);
+        return;
+    }
+    const QString stored = q.value(0).toString();
+    if (!PasswordHash::matches(stored, Edit_Old->text())) {
+        Messages::box(this, QStringLiteral("当前密码错误!"), QStringLiteral("密码错误"), Messages::Icon::Information);
+        Edit_Old->setFocus();
+        return;
+    }
+    if (Edit_Verify->text() != Edit_New->text()) {
+        Messages::box(this,
+                      QStringLiteral("在\"验证\"框中重新输入新密码并单击\"确定\"按钮,以验证新密码."),
+                      QStringLiteral("验证密码"), Messages::Icon::Information);
+        Edit_Verify->setFocus();
+        return;
+    }
+    QSqlQuery u(Frm_Data()->ADOConnection1());
+    u.prepare(QStringLiteral("update admin set Password=? where UserName=?"));
+    u.addBindValue(PasswordHash::forStorage(Edit_New->text()));
+    u.addBindValue(name);
+    if (!u.exec()) {
+        Messages::error(u.lastError().text(), this);
+        return;
+    }
+    Messages::box(this, QStringLiteral("修改密码成功!"), QStringLiteral("成功"), Messages::Icon::Information);
+    accept();
+}

@@ -1,0 +1,155 @@
+#include "ui/shell/U_login.h"
+#include "core/base/AppPaths.h"
+#include "ui/widgets/Messages.h"
+#include "core/base/PasswordHash.h"
+#include "core/base/Session.h"
+#include "core/db/U_Data.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+TFrm_Login::TFrm_Login(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("登录"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_banner = new QLabel(this);
+    m_banner->setFixedSize(420, 110);
+    m_banner->setScaledContents(true);
+    m_banner->setStyleSheet(QStringLiteral("background:#2d5f8b;"));
+    const QPixmap picture(ExeDir() + QStringLiteral("IMG/Login.jpg"));
+    if (!picture.isNull())
+        m_banner->setPixmap(picture);
+    auto *bannerText = new QVBoxLayout(m_banner);
+    bannerText->setContentsMargins(16, 12, 16, 12);
+    for (const char *line : {"请选择操作员姓名并输入相应密码", "初始用户为：“Admin” 密码为空"}) {
+        auto *l = new QLabel(QString::fromUtf8(line), m_banner);
+        l->setStyleSheet(QStringLiteral("color:white; background:transparent; font-weight:bold;"));
+        bannerText->addWidget(l);
+    }
+    bannerText->addStretch();
+
+    Combo_User = new QComboBox(this);
+    Combo_User->setEditable(false);
+    Edit_Pass = new QLineEdit(this);
+    Edit_Pass->setEchoMode(QLineEdit::Password);
+    Edit_Pass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    auto *form = new QFormLayout;
+    form->setContentsMargins(40, 12, 40, 4);
+    form->addRow(QStringLiteral("用户名称："), Combo_User);
+    form->addRow(QStringLiteral("用户密码："), Edit_Pass);
+
+    Btn_OK = new QPushButton(QStringLiteral("确定(&Y)"), this);
+    Btn_OK->setDefault(true);
+    Btn_Cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(m_banner);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFrm_Login::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Combo_User, &QComboBox::activated, this, [this] { Edit_Pass->setFocus(); });
+}
+
+void TFrm_Login::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFrm_Login::FormShow()
+{
+    Edit_Pass->clear();
+    Combo_User->clear();
+    QSqlQuery q(Frm_Data()->ADOConnection1());
+    if (q.exec(QStringLiteral("select UserName from admin where IsUser=1 order by UserID")))
+        while (q.next())
+            Combo_User->addItem(q.value(0).toString());
+    const int index = Frm_Data()->config().readInteger(QStringLiteral("login"), QStringLiteral("username"), -1);
+    Combo_User->setCurrentIndex(index >= 0 && index < Combo_User->count() ? index : -1);
+    Edit_Pass->setFocus();
+}
+
+void TFrm_Login::warn(const QString &text)
+{
+    Messages::box(this, text, QStringLiteral("警告"), Messages::Icon::Error);
+}
+
+void TFrm_Login::Btn_OKClick()
+{
+    const QString name = Combo_User->currentText();
+    const QString typed = Edit_Pass->text();
+    QString stored;
+    int permit = 0;
+    bool found = false;
+    QSqlQuery q(Frm_Data()->ADOConnection1());
+    q.prepare(QStringLiteral("select Password, Permit from admin where UserName=?"));
+    q.addBindValue(name);
+    if (!q.exec()) {
+        // An operator who cannot be read is not logged in: the session stays.
+        Messages::error(q.lastError().text(), this);
+        Frm_Data()->config().writeInteger(QStringLiteral("login"), QStringLiteral("username"), Combo_User->currentIndex());
+        return;
+    }
+    if (q.next()) {
+        found = true;
+        stored = q.value(0).toString();
+        permit = q.value(1).toInt();
+    }
+
+    bool success = false;
+    if (name.trimmed().isEmpty()) {
+        warn(QStringLiteral("请选择一个用户名！"));
+    } else if (!PasswordHash::matches(stored, typed)) {
+        if (!typed.isEmpty()) {
+            warn(stored.trimmed().isEmpty() ? name + QStringLiteral("密码为空，您可以直接点击确定按钮登录！")
+                                            : QStringLiteral("密码错误，请重新输入密码！"));
+            Edit_Pass->clear();
+        } else {
+            warn(QStringLiteral("请输入密码！"));
+            Edit_Pass->setFocus();
+        }
+    } else {
+        if (found && PasswordHash::needsRehash(stored)) {
+            QSqlQuery u(Frm_Data()->ADOConnection1());
+            u.prepare(QStringLiteral("update admin set Password=? where UserName=?"));
+            u.addBindValue(PasswordHash::forStorage(typed));
+            u.addBindValue(name);
+            u.exec();
+        }
+        TCurrentOperator &op = CurrentOperator();
+        const TCurrentOperator before = op;
+        op.UserName = operatorNameForSession(name);
+        op.Permit = permit;
+        QString error;
+        if (LoadRights(Frm_Data()->ADOConnection1(), &error)) {
+            emit loggedIn();
+            success = true;
+        } else {
+            op = before;
+            Messages::error(error, this);
+        }
+    }
+    Frm_Data()->config().writeInteger(QStringLiteral("login"), QStringLiteral("username"), Combo_User->currentIndex());
+    if (success)
+        accept();
+}

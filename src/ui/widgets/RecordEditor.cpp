@@ -1,0 +1,163 @@
+#include "ui/widgets/RecordEditor.h"
+#include "core/db/Dataset.h"
+#include "ui/widgets/Messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+// ---------------------------------------------------------------- navigator
+
+RecordNavigator::RecordNavigator(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    Nav_First = new QPushButton(QStringLiteral("第一条"), this);
+    Nav_Prior = new QPushButton(QStringLiteral("前一条"), this);
+    Nav_Next = new QPushButton(QStringLiteral("后一条"), this);
+    Nav_Last = new QPushButton(QStringLiteral("末一条"), this);
+    int how = 0;
+    for (QPushButton *b : {Nav_First, Nav_Prior, Nav_Next, Nav_Last}) {
+        b->setAutoDefault(false);
+        layout->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, how] { move(how); });
+        ++how;
+    }
+}
+
+void RecordNavigator::setDataset(Dataset *dataset)
+{
+    m_ds = dataset;
+    updateButtons();
+}
+
+void RecordNavigator::move(int how)
+{
+    if (!m_ds || !m_ds->isOpen())
+        return;
+    if (m_ds->isEditing())
+        m_ds->cancel();
+    switch (how) {
+    case 0: m_ds->first(); break;
+    case 1: m_ds->prior(); break;
+    case 2: m_ds->next(); break;
+    default: m_ds->last(); break;
+    }
+    updateButtons();
+    emit moved();
+}
+
+void RecordNavigator::updateButtons()
+{
+    const bool open = m_ds && m_ds->isOpen();
+    const int row = open ? m_ds->currentRow() : -1;
+    const bool more = open && (row + 1 < m_ds->fetchedCount() || m_ds->canFetchMore());
+    Nav_First->setEnabled(row > 0);
+    Nav_Prior->setEnabled(row > 0);
+    Nav_Next->setEnabled(more);
+    Nav_Last->setEnabled(more);
+}
+
+// ---------------------------------------------------------------- editor
+
+RecordEditor::RecordEditor(QWidget *parent) : QDialog(parent) {}
+
+QHBoxLayout *RecordEditor::makeButtonRow(const QString &okText, const QString &exitText)
+{
+    DBNavigator1 = new RecordNavigator(this);
+    Btn_OK = new QPushButton(okText, this);
+    Btn_OK->setDefault(true);
+    Btn_Exit = new QPushButton(exitText, this);
+    Btn_Exit->setAutoDefault(false);
+    connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(DBNavigator1);
+    row->addStretch();
+    row->addWidget(Btn_OK);
+    row->addWidget(Btn_Exit);
+    return row;
+}
+
+bool RecordEditor::postRecord(Dataset *q, const FieldValues &values)
+{
+    bool ok = true;
+    for (const auto &[field, value] : values)
+        if (!(ok = q->setFieldValue(QLatin1String(field), value)))
+            break;
+    if (ok && q->post())
+        return true;
+    const QString error = q->lastError();
+    q->cancel();
+    Messages::error(error, this);
+    return false;
+}
+
+void RecordEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+// ---------------------------------------------------------------- parts
+
+namespace EditorParts {
+
+QLabel *caption(QWidget *parent, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QPlainTextEdit *memo(QWidget *parent, int lines)
+{
+    auto *m = new QPlainTextEdit(parent);
+    m->setTabChangesFocus(true);
+    m->setFixedHeight(m->fontMetrics().lineSpacing() * lines + 12);
+    return m;
+}
+
+QDateEdit *dateEdit(QWidget *parent)
+{
+    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QComboBox *fixedCombo(QWidget *parent, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    return c;
+}
+
+QToolButton *listButton(QWidget *parent, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(tip);
+    return b;
+}
+
+QHBoxLayout *withButton(QWidget *field, QWidget *button)
+{
+    auto *l = new QHBoxLayout;
+    l->setSpacing(2);
+    l->addWidget(field, 1);
+    l->addWidget(button);
+    return l;
+}
+
+} // namespace EditorParts

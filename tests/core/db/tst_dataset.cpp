@@ -1,0 +1,279 @@
+#include "core/db/Dataset.h"
+#include "core/db/DatasetModel.h"
+#include "TestHome.h"
+#include "core/db/Transaction.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+class TestDataset : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Customers A1..An with two visits for A1 and one for A2.
+    void addCustomers(TestHome &home, int n)
+    {
+        home.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= n; ++i)
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values (?, ?, 'Admin')"),
+                      {QStringLiteral("A%1").arg(i), QStringLiteral("客户%1").arg(i)});
+        home.exec(QStringLiteral("COMMIT"));
+        for (const char *code : {"A1", "A1", "A2"})
+            home.exec(QStringLiteral("insert into Contact (CustCode, Name) values (?, '张三')"), {QString::fromLatin1(code)});
+    }
+
+private slots:
+    void masterDetailReopensOnEveryMasterMove()
+    {
+        TestHome home;
+        addCustomers(home, 3);
+        TFrm_Data *d = home.data();
+        QVERIFY(d->Qry_Cust->open(QStringLiteral("select * from Custom order by custid")));
+        QVERIFY(d->Qry_Contact->open(QStringLiteral("Select * From Contact where CustCode=:CustCode")));
+        QCOMPARE(d->Qry_Contact->recordCount(), 2);
+
+        QSignalSpy reopened(d->Qry_Contact, &Dataset::reset);
+        d->Qry_Cust->next();
+        QCOMPARE(d->Qry_Contact->recordCount(), 1);
+        QCOMPARE(d->Qry_Contact->fieldText(QStringLiteral("custcode")), QStringLiteral("A2"));
+        d->Qry_Cust->next();
+        QCOMPARE(d->Qry_Contact->recordCount(), 0);
+        QCOMPARE(reopened.count(), 2);
+
+        // A visit added elsewhere shows when the master comes back to its row.
+        home.exec(QStringLiteral("insert into Contact (CustCode, Name) values ('A1', '李四')"));
+        d->Qry_Cust->first();
+        QCOMPARE(d->Qry_Contact->recordCount(), 3);
+    }
+
+    void postAndDeleteWriteByKeyWithBoundValues()
+    {
+        TestHome home;
+        addCustomers(home, 2);
+        Dataset *cust = home.data()->Qry_Cust;
+        QVERIFY(cust->open(QStringLiteral("select * from Custom order by custid desc")));
+        QCOMPARE(cust->tableName(), QStringLiteral("Custom"));
+
+        QVERIFY(cust->append());
+        cust->setFieldValue(QStringLiteral("CustCode"), QStringLiteral("O'Neil"));
+        cust->setFieldValue(QStringLiteral("Company"), QStringLiteral("奥'尼尔"));
+        cust->setFieldValue(QStringLiteral("installdate"), QDate(1990, 2, 28));
+        QVERIFY2(cust->post(), qPrintable(cust->lastError()));
+        const QVariant key = cust->fieldValue(QStringLiteral("custid"));
+        QVERIFY(key.toInt() > 0);
+        // Defaults of the table are read back.
+        QCOMPARE(cust->fieldValue(QStringLiteral("gathering")).toString(), QStringLiteral("0"));
+        QCOMPARE(home.scalar(QStringLiteral("select installdate from Custom where CustCode='O''Neil'")).toString(),
+                 QStringLiteral("1990-02-28"));
+        QCOMPARE(cust->recordCount(), 3);
+
+        // Editing writes only the changed column of that row.
+        home.exec(QStringLiteral("update Custom set memo1='elsewhere' where custid=?"), {key});
+        QVERIFY(cust->edit());
+        cust->setFieldValue(QStringLiteral("Company"), QStringLiteral("新名字"));
+        QVERIFY(cust->post());
+        QCOMPARE(home.scalar(QStringLiteral("select Company || '/' || memo1 from Custom where custid=?"), {key}).toString(),
+                 QStringLiteral("新名字/elsewhere"));
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom where Company='新名字'")).toInt(), 1);
+
+        QVERIFY(cust->locate(QStringLiteral("CustCode"), QStringLiteral("A1")));
+        QVERIFY(cust->deleteCurrent());
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom where CustCode='A1'")).toInt(), 0);
+        QCOMPARE(cust->recordCount(), 2);
+
+        // Cancelling an append leaves nothing behind.
+        cust->append();
+        cust->setFieldValue(QStringLiteral("CustCode"), QStringLiteral("X"));
+        cust->cancel();
+        QCOMPARE(cust->recordCount(), 2);
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 2);
+    }
+
+    void cachedUpdatesFollowTheTransaction()
+    {
+        TestHome home;
+        Dataset *lines = home.data()->Qry_BillDetail;
+        QVERIFY(lines->open(QStringLiteral("select * from T_SALEDetail where BillCode=:BillCode"),
+                            {{QStringLiteral("BillCode"), QStringLiteral("XS202401050001")}}));
+        for (int i = 0; i < 2; ++i) {
+            lines->append();
+            lines->setFieldValue(QStringLiteral("BillCode"), QStringLiteral("XS202401050001"));
+            lines->setFieldValue(QStringLiteral("GoodsCode"), QStringLiteral("G%1").arg(i));
+            QVERIFY(lines->post());
+        }
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SALEDetail")).toInt(), 0);
+        QVERIFY(lines->hasPendingUpdates());
+
+        {
+            Transaction t(home.data()->ADOConnection1());
+            QVERIFY(lines->applyUpdates());
+            QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SALEDetail")).toInt(), 2);
+            // no commit: the guard rolls back
+        }
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SALEDetail")).toInt(), 0);
+        QVERIFY(lines->hasPendingUpdates());   // still there to retry
+
+        {
+            Transaction t(home.data()->ADOConnection1());
+            QVERIFY(lines->applyUpdates());
+            QVERIFY(t.commit());
+        }
+        lines->commitUpdates();
+        QVERIFY(!lines->hasPendingUpdates());
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SALEDetail")).toInt(), 2);
+        QVERIFY(lines->value(0, QStringLiteral("BillDetailID")).toInt() > 0);
+
+        // A cached delete reaches the table only when applied; cancel restores.
+        lines->first();
+        lines->deleteCurrent();
+        QCOMPARE(lines->recordCount(), 1);
+        lines->cancelUpdates();
+        QCOMPARE(lines->recordCount(), 2);
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SALEDetail")).toInt(), 2);
+    }
+
+    void lazyFetchKeepsAnExactCount()
+    {
+        TestHome home;
+        addCustomers(home, 1000);
+        Dataset *cust = home.data()->Qry_Cust;
+        cust->setPageSize(100);
+        QVERIFY(cust->open(QStringLiteral("Select  * from Custom order by custid  desc")));
+        QCOMPARE(cust->fetchedCount(), 100);
+        QCOMPARE(cust->recordCount(), 1000);
+        QCOMPARE(cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("A1000"));
+
+        // Deleting a fetched row neither skips nor repeats rows of later pages.
+        cust->moveTo(10);
+        QVERIFY(cust->deleteCurrent());
+        // Appending a row that the statement would put first is not met twice.
+        cust->append();
+        cust->setFieldValue(QStringLiteral("CustCode"), QStringLiteral("NEW"));
+        QVERIFY(cust->post());
+        QCOMPARE(cust->recordCount(), 1000);
+        QVERIFY(cust->last());
+        QCOMPARE(cust->fetchedCount(), 1000);
+        QCOMPARE(cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("A1"));
+        QSet<QString> codes;
+        for (int r = 0; r < cust->fetchedCount(); ++r)
+            codes.insert(cust->value(r, QStringLiteral("CustCode")).toString());
+        QCOMPARE(codes.size(), 1000);
+        QVERIFY(codes.contains(QStringLiteral("NEW")) && !codes.contains(QStringLiteral("A990")));
+    }
+
+    void valuesComeBackAsTheDatabaseGaveThem()
+    {
+        TestHome home;
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, retail, memo1) values ('A1', '王芳 O''Neil', 12.5, NULL)"));
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, retail, memo1) values ('', '', 0, '')"));
+        const QString sql = QStringLiteral("select *, x'00ff41' as raw, -9007199254740993 as big, 2.5e-7 as tiny from Custom order by custid");
+        Dataset *cust = home.data()->Qry_Cust;
+        QVERIFY(cust->open(sql));
+        QSqlQuery q(home.data()->ADOConnection1());
+        QVERIFY(q.exec(sql));
+        for (int row = 0; q.next(); ++row)
+            for (int c = 0; c < q.record().count(); ++c) {
+                const QVariant want = q.value(c), got = cust->value(row, c);
+                QVERIFY2(got == want && got.metaType() == want.metaType() && got.isNull() == want.isNull(),
+                         qPrintable(QStringLiteral("row %1, %2").arg(row).arg(q.record().fieldName(c))));
+            }
+    }
+
+    void reopeningOnAnotherStatementKeepsEveryRow()
+    {
+        TestHome home;
+        addCustomers(home, 3);
+        home.exec(QStringLiteral("update Custom set Company='同名'"));
+        Dataset *temp = home.data()->Qry_Temp;
+        QVERIFY(temp->open(QStringLiteral("select custid, CustCode from Custom")));
+        QCOMPARE(temp->keyField().toLower(), QStringLiteral("custid"));
+        // The first column of the new statement repeats; it is not a key.
+        QVERIFY(temp->open(QStringLiteral("select Company, CustCode from Custom order by CustCode")));
+        QCOMPARE(temp->fetchedCount(), 3);
+        QCOMPARE(temp->value(2, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
+    }
+
+    void orderingKeepsCachedChangesAndTakesCalculatedFields()
+    {
+        TestHome home;
+        Dataset *lines = home.data()->Qry_BillDetail;
+        QVERIFY(lines->open(QStringLiteral("select * from T_SALEDetail where BillCode=:BillCode"),
+                            {{QStringLiteral("BillCode"), QStringLiteral("XS1")}}));
+        for (const char *code : {"G2", "G3", "G1"}) {
+            lines->append();
+            lines->setFieldValue(QStringLiteral("BillCode"), QStringLiteral("XS1"));
+            lines->setFieldValue(QStringLiteral("GoodsCode"), QString::fromLatin1(code));
+        }
+        lines->moveTo(0);   // posts the last line; G2 is current
+        QVERIFY2(lines->setSort(QStringLiteral("  GoodsCode DESC")), qPrintable(lines->lastError()));
+        QCOMPARE(lines->recordCount(), 3);
+        QCOMPARE(lines->value(0, QStringLiteral("GoodsCode")).toString(), QStringLiteral("G3"));
+        QCOMPARE(lines->value(2, QStringLiteral("GoodsCode")).toString(), QStringLiteral("G1"));
+        QCOMPARE(lines->fieldText(QStringLiteral("GoodsCode")), QStringLiteral("G2"));
+        {
+            Transaction t(home.data()->ADOConnection1());
+            QVERIFY(lines->applyUpdates());
+            QVERIFY(t.commit());
+        }
+        lines->commitUpdates();
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SALEDetail where BillCode='XS1'")).toInt(), 3);
+
+        // A calculated field orders the rows held, without asking the database.
+        addCustomers(home, 3);
+        Dataset cust;
+        cust.setConnectionName(home.data()->Qry_Cust->connectionName());
+        cust.addCalculatedField(QStringLiteral("back"), [](const Dataset &ds, int row) {
+            return -ds.value(row, QStringLiteral("custid")).toInt();
+        });
+        cust.setPageSize(1);
+        DatasetModel model(&cust);
+        QVERIFY(cust.open(QStringLiteral("select * from Custom order by custid")));
+        QVERIFY2(cust.setSort(QStringLiteral("  back")), qPrintable(cust.lastError()));
+        QCOMPARE(cust.value(0, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
+        // The order holds after a reopen; the rows read page by page to
+        // order them are announced once, by the reset.
+        QStringList events;
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [&] { events << QStringLiteral("reset"); });
+        connect(&model, &QAbstractItemModel::modelReset, this, [&] { events << QStringLiteral("done"); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [&] { events << QStringLiteral("insert"); });
+        QVERIFY(cust.refresh());
+        QCOMPARE(events, (QStringList{QStringLiteral("reset"), QStringLiteral("done")}));
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(cust.value(0, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
+    }
+
+    void sortText_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("firstCode");
+        QTest::newRow("descending then ascending") << QStringLiteral("  Company DESC , CustCode") << true << QStringLiteral("A3");
+        QTest::newRow("a field whose name has a 1") << QStringLiteral("  lianxi1") << true << QStringLiteral("A3");
+        QTest::newRow("empty text clears") << QString() << true << QStringLiteral("A1");
+        QTest::newRow("unknown field") << QStringLiteral("  nosuch") << false << QStringLiteral("A1");
+        QTest::newRow("not a field at all") << QStringLiteral("  1; drop table Custom") << false << QStringLiteral("A1");
+    }
+    void sortText()
+    {
+        QFETCH(QString, sort);
+        QFETCH(bool, accepted);
+        QFETCH(QString, firstCode);
+        TestHome home;
+        addCustomers(home, 3);
+        home.exec(QStringLiteral("update Custom set lianxi1 = CASE CustCode WHEN 'A3' THEN 'a' ELSE 'b' END"));
+        Dataset *cust = home.data()->Qry_Cust;
+        QVERIFY(cust->open(QStringLiteral("select * from Custom order by custid")));
+        cust->moveTo(1);
+        QCOMPARE(cust->setSort(sort), accepted);
+        QCOMPARE(cust->value(0, QStringLiteral("CustCode")).toString(), firstCode);
+        // The current customer stays current under the new order.
+        QCOMPARE(cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("A2"));
+        QCOMPARE(cust->recordCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestDataset)
+#include "tst_dataset.moc"

@@ -1,0 +1,145 @@
+// The grid export: guards, the file name rule, and every cell read back.
+#include "cli/Cli.h"
+#include "ui/widgets/DataGrid.h"
+#include "ui/widgets/GridBinding.h"
+#include "core/maintenance/GridExport.h"
+#include "ui/widgets/ExportGrid.h"
+#include "SpreadsheetRead.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTest>
+
+using SpreadsheetRead::Grid;
+
+class TestGridExport : public QObject
+{
+    Q_OBJECT
+
+    static void fillCustomers(TestHome &home)
+    {
+        home.exec(QStringLiteral("update T_FieldShow set show=0 where TableName='Custom'"));
+        const char *shown[] = {"CustCode", "Company", "installdate", "retail"};
+        for (int i = 0; i < 4; ++i)
+            home.exec(QStringLiteral("update T_FieldShow set show=1, ShowID=? where TableName='Custom' and Field=?"),
+                      {i, QString::fromLatin1(shown[i])});
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, installdate, retail) values ('0007', '王芳, \"小芳\"', '1990-02-28', 28.35)"));
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, retail) values ('KH0002', 'O''Brien', 3)"));
+    }
+    static QStringList captions(TestHome &home)
+    {
+        QStringList c;
+        for (const char *f : {"CustCode", "Company", "installdate", "retail"})
+            c << home.scalar(QStringLiteral("select Name from T_FieldShow where TableName='Custom' and Field=?"), {QString::fromLatin1(f)}).toString();
+        return c;
+    }
+    static Grid expected(TestHome &home)
+    {
+        const QStringList caps = captions(home);
+        return {
+            QVariantList(caps.cbegin(), caps.cend()),
+            {QStringLiteral("KH0002"), QStringLiteral("O'Brien"), QVariant(), 3.0},
+            {QStringLiteral("0007"), QStringLiteral("王芳, \"小芳\""), QDate(1990, 2, 28), 28.35},
+        };
+    }
+
+private slots:
+    void fileNameRule_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("workbook");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain name") << QStringLiteral("list") << false << QStringLiteral("list.xls");
+        QTest::newRow("upper-case extension") << QStringLiteral("list.XLS") << false << QStringLiteral("list.XLS.xls");
+        QTest::newRow(".xls inside") << QStringLiteral("a.xls.bak") << false << QStringLiteral("a.xls.bak");
+        QTest::newRow("blanks trimmed") << QStringLiteral("  list.xls ") << false << QStringLiteral("list.xls");
+        QTest::newRow("workbook") << QStringLiteral("list") << true << QStringLiteral("list.xlsx");
+        QTest::newRow("workbook named .xls") << QStringLiteral("list.xls") << true << QStringLiteral("list.xls.xlsx");
+    }
+    void fileNameRule()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(bool, workbook);
+        QFETCH(QString, written);
+        QCOMPARE(GridExport::fileNameFor(chosen, workbook), written);
+    }
+
+    void guardsStopBeforeTheDialog()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        ScriptedFiles files;
+        DataGrid grid;
+        Dataset *ds = home.data()->Qry_Cust;
+        QVERIFY(!ExportGridToXls(ds, &grid));
+        home.data()->OpenSql(ds, QStringLiteral("select * from Custom"));
+        QVERIFY(!ExportGridToXls(ds, &grid));
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("数据没有显示不能导出成Excel文件!"),
+                                                QStringLiteral("没有数据,不能导出成Excel文件!")}));
+        QCOMPARE(messages.shown[0].kind, Messages::Kind::Plain);
+        QVERIFY(files.filtersSeen.isEmpty());
+    }
+
+    void exportedCellsReadBack_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("xls") << QStringLiteral("EXCEL文件(*.xls)") << QStringLiteral("list.xls");
+        QTest::newRow("xlsx") << QStringLiteral("Excel 工作簿 (*.xlsx)") << QStringLiteral("list.xlsx");
+    }
+    void exportedCellsReadBack()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        TestHome home;
+        fillCustomers(home);
+        ScriptedMessages messages;
+        messages.answers << Messages::Cancel;   // do not open the file
+        ScriptedFiles files;
+        files.names << home.path() + QStringLiteral("list");
+        files.selectedFilter = filter;
+        Dataset *ds = home.data()->Qry_Cust;
+        home.data()->OpenSql(ds, QStringLiteral("Select  * from Custom order by custid  desc"));
+        DataGrid grid;
+        QVERIFY(BindGridColumns(&grid, ds, QStringLiteral("Custom")));
+        QVERIFY(ExportGridToXls(ds, &grid));
+        const QString path = home.path() + written;
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("文件") + path + QStringLiteral("已建立，是否打开文件？")});
+        QVERIFY(files.filtersSeen.first().contains(QStringLiteral("EXCEL文件(*.xls)")));
+        const Grid read = written.endsWith(u"x") ? SpreadsheetRead::readXlsx(path) : SpreadsheetRead::readXls(path);
+        const QString diff = SpreadsheetRead::firstDifference(expected(home), read);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    void commandLineExport()
+    {
+        TestHome home;
+        fillCustomers(home);
+        for (const char *name : {"out.xlsx", "out.xls", "out.csv"}) {
+            const QString path = home.path() + QString::fromLatin1(name);
+            QString outText, errText;
+            QTextStream out(&outText), err(&errText);
+            QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path}, out, err), 0);
+            QVERIFY2(errText.isEmpty(), qPrintable(errText));
+            if (path.endsWith(u"csv")) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QByteArray bytes = f.readAll();
+                QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+                const QString text = QString::fromUtf8(bytes);
+                QVERIFY(text.contains(QStringLiteral("0007,\"王芳, \"\"小芳\"\"\",1990-02-28,28.35\r\n")));
+            } else {
+                const Grid read = path.endsWith(u"x") ? SpreadsheetRead::readXlsx(path) : SpreadsheetRead::readXls(path);
+                const QString diff = SpreadsheetRead::firstDifference(expected(home), read);
+                QVERIFY2(diff.isEmpty(), qPrintable(diff));
+            }
+        }
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("nosuch"), QStringLiteral("--out"), home.path() + QStringLiteral("x.xls")}, out, err), 2);
+        QVERIFY(!errText.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGridExport)
+#include "tst_gridexport.moc"

@@ -1,0 +1,189 @@
+// The main window: commands and rights, child windows, the reminder timer.
+#include "core/base/Session.h"
+#include "TestSupport.h"
+#include "ui/shell/U_Main.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QTimer>
+#include <QToolButton>
+
+class ProbeChild : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProbeChild(QWidget *parent = nullptr) : QWidget(parent) { setWindowTitle(QStringLiteral("probe")); }
+};
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    static void loginAs(TestHome &home, const QString &name, const QString &role)
+    {
+        home.exec(QStringLiteral("insert into admin (UserName, Password, Permit, PartName, IsUser) values (?, '', ?, ?, 1)"),
+                  {name, role == u"普通用户" ? 1 : 0, role});
+        home.exec(QStringLiteral("insert into T_UserAuthority (UserName, Code, FunctionName, Authority, Tag) "
+                                 "select ?, Code, FunctionName, Authority, Tag from T_PartAuthority where PartName=? order by ID"),
+                  {name, role});
+        CurrentOperator().UserName = name;
+        LoadRights(home.data()->ADOConnection1());
+    }
+
+private slots:
+    void rightsGreyEveryLinkedEntry()
+    {
+        TestHome home;
+        TFrm_Main main;
+        loginAs(home, QStringLiteral("小李"), QStringLiteral("普通用户"));
+        QAction *del = main.action(QStringLiteral("DelCust"));
+        QVERIFY(!del->isEnabled());
+        QVERIFY(main.action(QStringLiteral("AddCust"))->isEnabled());
+        // The menu entry and the toolbar drop-down show the same command.
+        QVERIFY(main.menu(QStringLiteral("用户资料"))->actions().contains(del));
+        QToolButton *custButton = main.toolButton(QStringLiteral("用户管理 "));
+        QVERIFY(custButton && custButton->menu()->actions().contains(del));
+        for (const char *denied : {"M_UserList", "M_ClearData", "M_Backup", "M_OPTION"})
+            QVERIFY2(!main.action(QString::fromLatin1(denied))->isEnabled(), denied);
+        QVERIFY(main.menu(QStringLiteral("导入数据"))->isEnabled());
+        QVERIFY(main.action(QStringLiteral("M_Other"))->isEnabled());   // not gated
+
+        // A disabled command does nothing even when triggered from code.
+        bool ran = false;
+        main.setCommandHandler(QStringLiteral("DelCust"), [&] { ran = true; });
+        del->trigger();
+        QVERIFY(!ran);
+
+        loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
+        for (const QString &name : main.actionNames())
+            if (main.action(name)->isVisible())   // a hidden action reads as disabled
+                QVERIFY2(main.action(name)->isEnabled(), qPrintable(name));
+        del->trigger();
+        QVERIFY(ran);
+    }
+
+    void showChildKeepsOnePerClass()
+    {
+        TestHome home;
+        TFrm_Main main;
+        main.show();
+        const int homeWindows = int(main.mdiArea()->subWindowList().size());   // the customer browser
+        ProbeChild *first = main.ShowChild<ProbeChild>();
+        QMdiSubWindow *sub = main.mdiArea()->subWindowList().last();
+        sub->showMinimized();
+        QCOMPARE(main.ShowChild<ProbeChild>(), first);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), homeWindows + 1);
+        QVERIFY(!sub->isMinimized());
+        main.closeChildren();
+        QVERIFY(main.mdiArea()->subWindowList().isEmpty());
+        QVERIFY(main.findChildWindow<ProbeChild>() == nullptr);
+    }
+
+    void reminderTimerChecksBothReminders_data()
+    {
+        QTest::addColumn<QString>("awoke");      // empty = key absent
+        QTest::addColumn<QString>("awoke1");
+        QTest::addColumn<QString>("opened");     // reminders opened, in order
+        QTest::newRow("keys absent") << QString() << QString() << QString();
+        QTest::newRow("visits on") << QStringLiteral("0") << QStringLiteral("1") << QStringLiteral("visit");
+        QTest::newRow("both on") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("visit,birthday");
+        QTest::newRow("birthdays on") << QStringLiteral("-1") << QStringLiteral("0") << QStringLiteral("birthday");
+    }
+    void reminderTimerChecksBothReminders()
+    {
+        QFETCH(QString, awoke);
+        QFETCH(QString, awoke1);
+        QFETCH(QString, opened);
+        TestHome home;
+        const QDate today = QDate::currentDate();
+        home.exec(QStringLiteral("insert into Contact (CustCode, Name, txDate) values ('C1', '张三', ?)"),
+                  {today.toString(QStringLiteral("yyyy-MM-dd"))});
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, sr) values ('C1', '王芳', ?)"),
+                  {today.toString(QStringLiteral("MM-dd"))});
+        if (!awoke.isEmpty())
+            home.data()->config().writeString(QStringLiteral("Other"), QStringLiteral("awoke"), awoke);
+        if (!awoke1.isEmpty())
+            home.data()->config().writeString(QStringLiteral("other"), QStringLiteral("AWOKE1"), awoke1);
+        TFrm_Main main;
+        QStringList shown;
+        main.showVisitReminder = [&] { shown << QStringLiteral("visit"); };
+        main.showBirthdayReminder = [&] { shown << QStringLiteral("birthday"); };
+        main.operatorLoggedIn();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.join(u','), opened, 2500);
+        // Once a reminder was shown the timer rests until the next login.
+        QCOMPARE(main.reminderTimer()->isActive(), opened.isEmpty());
+    }
+
+    void nothingDueKeepsChecking()
+    {
+        TestHome home;
+        home.data()->config().writeInteger(QStringLiteral("Other"), QStringLiteral("awoke"), 0);
+        TFrm_Main main;
+        int shown = 0;
+        main.showVisitReminder = [&] { ++shown; };
+        main.operatorLoggedIn();
+        main.checkReminders();
+        QCOMPARE(shown, 0);
+        QVERIFY(main.reminderTimer()->isActive());
+        home.exec(QStringLiteral("insert into Contact (CustCode, Name, txDate) values ('C1', '张三', ?)"),
+                  {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+        main.checkReminders();
+        QCOMPARE(shown, 1);
+    }
+
+    static bool printButtonShown(TFrm_Main &main)
+    {
+        QToolBar *bar = main.findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+        for (QAction *a : bar->actions())
+            if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)); b && b->defaultAction() == main.action(QStringLiteral("TB_Print")))
+                return a->isVisible();
+        return false;
+    }
+
+    void titleAndHiddenMenusFollowTheSettings_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<bool>("statistics");
+        QTest::addColumn<bool>("printing");
+        QTest::newRow("statistics") << QStringLiteral("ShowStats=1, ShowPrinting=0") << true << false;
+        QTest::newRow("printing") << QStringLiteral("ShowStats=0, ShowPrinting=1") << false << true;
+        QTest::newRow("an older true") << QStringLiteral("ShowStats=-1, ShowPrinting=-1") << true << true;
+        QTest::newRow("database without the switches") << QString() << false << false;
+    }
+    void titleAndHiddenMenusFollowTheSettings()
+    {
+        QFETCH(QString, settings);
+        QFETCH(bool, statistics);
+        QFETCH(bool, printing);
+        TestHome home;
+        home.exec(QStringLiteral("update T_SoftInfo set SoftName='金店售后', Version=' V2'"));
+        if (settings.isEmpty()) {
+            home.exec(QStringLiteral("alter table T_SoftInfo drop column ShowStats"));
+            home.exec(QStringLiteral("alter table T_SoftInfo drop column ShowPrinting"));
+        } else {
+            home.exec(QStringLiteral("update T_SoftInfo set ") + settings);
+        }
+        TFrm_Main main;
+        main.show();
+        // A maximised child adds " - [its caption]" to the frame's title.
+        QVERIFY2(main.windowTitle().startsWith(QStringLiteral("金店售后 V2")), qPrintable(main.windowTitle()));
+        QCOMPARE(main.menu(QStringLiteral("统计分析"))->menuAction()->isVisible(), statistics);
+        QCOMPARE(main.menu(QStringLiteral("报表打印"))->menuAction()->isVisible(), printing);
+        QCOMPARE(main.menu(QStringLiteral("报表设置"))->menuAction()->isVisible(), printing);
+        QCOMPARE(printButtonShown(main), printing);
+        QVERIFY(!main.action(QStringLiteral("M_Device"))->isVisible());
+        QVERIFY(!main.action(QStringLiteral("A_pj"))->isVisible());
+        QCOMPARE(main.action(QStringLiteral("M_Exit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(main.action(QStringLiteral("AddCust"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
+            main.resize(1200, 700);
+            main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/main.png"));
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
