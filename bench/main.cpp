@@ -4,9 +4,11 @@
 //   aftersales-bench dataset-open --rows N
 //   aftersales-bench export --rows N
 //   aftersales-bench customer-filter --rows N
+//   aftersales-bench sales-query --bills N
 //
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
 #include "BenchData.h"
+#include "SalesQueryBench.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/GridColumns.h"
 #include "core/maintenance/GridExport.h"
@@ -282,7 +284,7 @@ int datasetLast(int rows)
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
-          << "cases: dataset-open, dataset-last, export, customer-filter" << Qt::endl;
+          << "cases: dataset-open, dataset-last, export, customer-filter, sales-query (--bills N)" << Qt::endl;
     return 2;
 }
 
@@ -297,7 +299,9 @@ int main(int argc, char *argv[])
     if (args.size() < 2)
         return usage();
     int rows = 100000;
-    const int at = args.indexOf(QStringLiteral("--rows"));
+    int at = args.indexOf(QStringLiteral("--rows"));
+    if (at < 0)
+        at = args.indexOf(QStringLiteral("--bills"));
     if (at > 0 && at + 1 < args.size())
         rows = args[at + 1].toInt();
     const std::map<QString, std::function<int(int)>> cases = {
@@ -305,6 +309,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("dataset-last"), datasetLast},
         {QStringLiteral("export"), exportCase},
         {QStringLiteral("customer-filter"), customerFilter},
+        {QStringLiteral("sales-query"), salesQueryBench},
     };
     const auto it = cases.find(args[1]);
     return it == cases.end() ? usage() : it->second(rows);

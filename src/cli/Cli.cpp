@@ -5,6 +5,7 @@
 #include "cli/CliMaintenance.h"
 #include "cli/CliPinyin.h"
 #include "cli/CliReminders.h"
+#include "cli/CliSales.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/U_Data.h"
 
@@ -68,6 +69,12 @@ const std::vector<Command> &commands()
          [](Context &c) {
              const auto data = c.openDatabase();
              return data ? CliReminders::run(*data, c.args, c.out, c.err) : 1;
+         }},
+        {"sales", "sales --from DATE --to DATE [--out FILE]",
+         "列出期间（含首尾两天）的销售明细和合计；--out 按扩展名写 .csv、.xls 或 .xlsx 文件",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliSales::run(*data, c.args, c.out, c.err) : 1;
          }},
     };
     return list;

@@ -80,7 +80,7 @@ QVector<Node> buildNodes(const QList<std::pair<QString, QString>> &rowsInCodeOrd
         Node n;
         n.code = rawCode.trimmed();
         n.name = rawName.trimmed();
-        n.level = CategoryCodeLevel(CodeRule, n.code);
+        n.level = CategoryCodeLevel(kCategoryCodeRule, n.code);
         if (n.level < 1)
             continue;
         while (!path.isEmpty()) {
@@ -190,7 +190,7 @@ CodeCheck checkNewCode(const QSqlDatabase &db, const QString &table, const QStri
     const QString code = rawCode.trimmed();
     if (!allDigits(code))
         return CodeCheck::NotNumber;
-    if (code.size() % 2 != 0 || (!code.isEmpty() && CategoryCodeLevel(CodeRule, code) < 1))
+    if (code.size() % 2 != 0 || (!code.isEmpty() && CategoryCodeLevel(kCategoryCodeRule, code) < 1))
         return CodeCheck::BadRule;
     if (!checkTable(db, table, error))
         return CodeCheck::Error;

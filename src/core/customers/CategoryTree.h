@@ -11,9 +11,6 @@
 // tree dialog and of the trees that filter goods lists, free of any window.
 namespace CategoryTree {
 
-// One digit per level, the width of that level.
-inline const QString CodeRule = QStringLiteral("222222222");
-
 // A node of a loaded tree. parent is the index of the parent node in the
 // same list, -1 for a node directly under the root.
 struct Node {

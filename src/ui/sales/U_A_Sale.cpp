@@ -149,7 +149,7 @@ TFrm_A_Sale::TFrm_A_Sale(QWidget *parent) : QWidget(parent)
     connect(view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("刷新"), this, &TFrm_A_Sale::refreshList);
-        menu.addAction(SalesCommands::columnDialogAction(GridKey, &menu));
+        menu.addAction(SalesCommands::columnDialogAction(GridKey, this, [this] { refreshList(); }));
         menu.addAction(QStringLiteral("保存列属性"), this, [this] { SaveGridColumns(Grid_Sale, GridKey, true); });
         menu.exec(Grid_Sale->view()->viewport()->mapToGlobal(at));
     });

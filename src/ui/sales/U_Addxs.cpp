@@ -2,6 +2,7 @@
 #include "core/base/Session.h"
 #include "core/base/SoftInfo.h"
 #include "core/db/Dataset.h"
+#include "core/db/DatasetModel.h"
 #include "core/db/U_Data.h"
 #include "core/sales/BillNumbers.h"
 #include "core/sales/Bills.h"
@@ -115,7 +116,7 @@ TFrm_Addxs::TFrm_Addxs(QWidget *parent) : RecordEditor(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrm_Addxs::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrm_Addxs::SpeedButton2Click);
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_Addxs::Btn_OKClick);
-    connect(Btn_Print, &QPushButton::clicked, this, [] { SalesCommands::runIfEnabled(Command::PrintBill); });
+    connect(Btn_Print, &QPushButton::clicked, this, [] { SalesCommands::runIfEnabled("PrintBill"); });
     connect(Btn_Export, &QPushButton::clicked, this,
             [this] { ExportGridToXls(Frm_Data()->Qry_BillDetail, DBGridEh1); });
     connect(DBGridEh1, &DataGrid::keyPressed, this, [this](QKeyEvent *e, bool *handled) {
@@ -138,7 +139,9 @@ TFrm_Addxs::TFrm_Addxs(QWidget *parent) : RecordEditor(parent)
             });
     connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
-        menu.addAction(SalesCommands::columnDialogAction(GridKey, &menu));
+        menu.addAction(SalesCommands::columnDialogAction(GridKey, this, [this] {
+            BindGridColumnsOrReport(DBGridEh1, Frm_Data()->Qry_BillDetail, GridKey);
+        }));
         menu.addAction(QStringLiteral("保存列属性"), this, [this] { SaveGridColumns(DBGridEh1, GridKey, true); });
         menu.addAction(QStringLiteral("刷新"), this,
                        [this] { BindGridColumnsOrReport(DBGridEh1, Frm_Data()->Qry_BillDetail, GridKey); });

@@ -10,6 +10,7 @@
 #include "ui/customers/U_Field.h"
 #include "ui/maintenance/U_ClearData.h"
 #include "ui/reference/ReferenceCommands.h"
+#include "ui/sales/SalesCommands.h"
 #include "ui/service/ServiceCommands.h"
 #include "ui/shell/U_Main.h"
 #include "ui/reference/U_optionsetup.h"
@@ -49,4 +50,5 @@ void RegisterCommands(TFrm_Main *main)
     RegisterServiceCommands(main);
     RegisterCustomerDeleteCommand(main);
     RegisterCustomerCommands(main);
+    SalesCommands::Register(main);
 }

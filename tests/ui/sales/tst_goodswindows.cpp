@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -167,10 +168,13 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto *search = qobject_cast<TFrm_S_Goods *>(QApplication::activeModalWidget());
             QVERIFY(search);
-            QTest::keyClicks(search->Edit_Name, QStringLiteral("坠"));
+            // Each key typed searches again.
+            QTest::keyClicks(search->Edit_Code, QStringLiteral("000"));
+            QCOMPARE(home.data()->Qry_Goods->recordCount(), 3);
+            QTest::keyClicks(search->Edit_Code, QStringLiteral("2"));
             QCOMPARE(columnValues(home.data()->Qry_Goods, "GoodsCode"), QStringList{"SP0002"});
             QCOMPARE(list.StatusBar1->currentMessage(), QStringLiteral("当前共有 1 条商品记录"));
-            search->Edit_Name->clear();
+            search->Edit_Code->clear();
             search->Btn_OKClick();   // all boxes empty: lists all and closes
         });
         list.Btn_SearchClick();

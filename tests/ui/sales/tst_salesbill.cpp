@@ -2,6 +2,7 @@
 // saves, the duplicate number, cancelling, and the bill record commands.
 #include "core/base/Session.h"
 #include "core/db/Dataset.h"
+#include "core/db/DatasetModel.h"
 #include "TestSupport.h"
 #include "ui/sales/U_Addxs.h"
 #include "ui/sales/U_SelectGoods.h"
