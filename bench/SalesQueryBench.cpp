@@ -134,32 +134,29 @@ int salesQueryBench(int bills)
         ds->close();
     });
 
-    // The same statement with SQLite alone: every row stepped once, counted
-    // and summed, the first rows read.
+    // The same statements with SQLite alone: the count, the two sums and the
+    // first rows of the statement.
     sqlite3 *raw = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = statement.toUtf8();
+    const QByteArray inner = statement.toUtf8();
+    const QList<QByteArray> statements = {
+        "SELECT COUNT(*) FROM (" + inner + ") q", "SELECT SUM(Number) FROM (" + inner + ") q",
+        "SELECT SUM(SaleMoney) FROM (" + inner + ") q", inner};
     const double limit = bestOf(3, [&] {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
-        for (auto it = params.cbegin(); it != params.cend(); ++it) {
-            const QByteArray name = ':' + it.key().toUtf8();
-            const QByteArray text = it.value().toString().toUtf8();
-            sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, name.constData()), text.constData(), -1,
-                              SQLITE_TRANSIENT);
-        }
-        const int numberCol = 12, moneyCol = 15;
-        qint64 rows = 0;
-        double sums = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            if (rows < 50)
+        for (const QByteArray &sql : statements) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+            for (auto it = params.cbegin(); it != params.cend(); ++it) {
+                const QByteArray name = ':' + it.key().toUtf8();
+                const QByteArray text = it.value().toString().toUtf8();
+                sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, name.constData()), text.constData(), -1,
+                                  SQLITE_TRANSIENT);
+            }
+            for (int r = 0; r < 50 && sqlite3_step(st) == SQLITE_ROW; ++r)
                 for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    checksum += sqlite3_column_bytes(st, c);
-            ++rows;
-            sums += sqlite3_column_double(st, numberCol) + sqlite3_column_double(st, moneyCol);
+                    checksum += sqlite3_column_bytes(st, c) + sqlite3_column_double(st, c);
+            sqlite3_finalize(st);
         }
-        checksum += rows + sums;
-        sqlite3_finalize(st);
     });
     sqlite3_close(raw);
     out() << "sales-query bills=" << bills << " ours_ms=" << QString::number(ours, 'f', 1)

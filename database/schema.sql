@@ -175,7 +175,8 @@ CREATE TABLE T_SALE (
 -- same number is refused and saved under the next one.
 CREATE UNIQUE INDEX IX_Sale_BillCode ON T_SALE (BillCode);
 CREATE INDEX IX_Sale_CustCode ON T_SALE (CustCode);
-CREATE INDEX IX_Sale_BillDate ON T_SALE (BillDate);
+-- The date with the number: a period's bills are found without reading them.
+CREATE INDEX IX_Sale_BillDate ON T_SALE (BillDate, BillCode);
 
 CREATE TABLE T_SALEDetail (
   BillDetailID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -199,7 +200,9 @@ CREATE TABLE T_SALEDetail (
   zl           TEXT,
   gt           TEXT
 );
-CREATE INDEX IX_SaleDetail_BillCode ON T_SALEDetail (BillCode);
+-- The number with quantity and money: a period's count and sums are read
+-- from the index alone.
+CREATE INDEX IX_SaleDetail_BillCode ON T_SALEDetail (BillCode, Number, SaleMoney);
 CREATE INDEX IX_SaleDetail_GoodsCode ON T_SALEDetail (GoodsCode);
 CREATE INDEX IX_SaleDetail_tm ON T_SALEDetail (tm);
 
