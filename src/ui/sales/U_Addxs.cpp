@@ -339,6 +339,10 @@ void TFrm_Addxs::Btn_OKClick()
         reject();
         return;
     }
+    // The saved bill is the current one of the sales list, and the line list
+    // follows that list from now on (the bill print reads both).
+    if (IsAdd)
+        d->Qry_BillDetail->setMaster(d->Qry_xs, QStringLiteral("BillCode"));
     accept();
 }
 

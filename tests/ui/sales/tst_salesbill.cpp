@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QSqlQuery>
 #include <QTest>
@@ -148,8 +149,25 @@ private slots:
         compareRow(home.row("select * from T_SALE"), {{"BillCode", bill}, {"CustCode", "C1"}, {"CustName", QStringLiteral("王芳")},
                                                       {"F_User", QStringLiteral("小王")}, {"memo", QStringLiteral("生日礼物")},
                                                       {"oldbill", "13800001111"}});
-        // The sales list shows the new bill as its current row.
+        // The sales list shows the new bill as its current row, with its lines.
         QCOMPARE(home.data()->Qry_xs->fieldText("BillCode"), bill);
+        QCOMPARE(columnValues(lines, "GoodsCode"), (QStringList{"SP0001", "SP0002", "SP0003"}));
+    }
+
+    void navigatorMovesThroughTheCustomersBills()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        storeBill(home, "XS202401050001", {"SP0001"});
+        storeBill(home, "XS202401060001", {"SP0002", "SP0003"});
+        TFrm_Addxs editor;
+        editor.IsAdd = false;
+        editor.show();
+        QCOMPARE(editor.Edit_Bill->text(), QStringLiteral("XS202401060001"));
+        QTest::mouseClick(editor.DBNavigator1->Nav_First, Qt::LeftButton);
+        QCOMPARE(editor.Edit_Bill->text(), QStringLiteral("XS202401050001"));
+        QCOMPARE(columnValues(home.data()->Qry_BillDetail, "GoodsCode"), QStringList{"SP0001"});
+        editor.reject();
     }
 
     void duplicateNumberGivesANewOne()
