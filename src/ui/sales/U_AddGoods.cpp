@@ -2,7 +2,7 @@
 #include "core/db/U_Data.h"
 #include "core/sales/GoodsCodes.h"
 #include "core/sales/Goods.h"
-#include "ui/customers/U_tree.h"
+#include "ui/sales/SalesCommands.h"
 #include "ui/sales/U_Goods.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
@@ -188,12 +188,8 @@ void TFrm_AddGoods::LoadFields()
 
 void TFrm_AddGoods::Edit_CategoryButtonClick()
 {
-    TFrm_Tree dlg(this);
-    dlg.TableName = QStringLiteral("Goods_Category");
-    dlg.Caption = QStringLiteral("商品分类");
-    dlg.Mode = TFrm_Tree::PickGoods;
-    if (dlg.exec() == QDialog::Accepted)
-        setCategory(dlg.PickedName, dlg.PickedCode);
+    // The category tree in its goods-picking mode calls setCategory.
+    SalesCommands::run(Command::Goods_Category, QVariant::fromValue<QObject *>(this));
 }
 
 void TFrm_AddGoods::Btn_OKClick()

@@ -28,7 +28,8 @@ public:
 
     // The category the record is filed under, as its code.
     const QString &categoryCode() const { return m_categoryCode; }
-    void setCategory(const QString &name, const QString &code);
+    // The category picked in the category tree: its name shown, its code kept.
+    Q_INVOKABLE void setCategory(const QString &name, const QString &code);
 
     void ClearFields();
     void LoadFields();

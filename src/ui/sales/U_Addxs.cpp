@@ -14,6 +14,7 @@
 #include "ui/widgets/Messages.h"
 
 #include <QAbstractItemDelegate>
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -116,7 +117,7 @@ TFrm_Addxs::TFrm_Addxs(QWidget *parent) : RecordEditor(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrm_Addxs::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrm_Addxs::SpeedButton2Click);
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_Addxs::Btn_OKClick);
-    connect(Btn_Print, &QPushButton::clicked, this, [] { SalesCommands::runIfEnabled("PrintBill"); });
+    connect(Btn_Print, &QPushButton::clicked, this, [] { SalesCommands::run(Command::PrintBill); });
     connect(Btn_Export, &QPushButton::clicked, this,
             [this] { ExportGridToXls(Frm_Data()->Qry_BillDetail, DBGridEh1); });
     connect(DBGridEh1, &DataGrid::keyPressed, this, [this](QKeyEvent *e, bool *handled) {
@@ -189,7 +190,8 @@ void TFrm_Addxs::FormShow()
     BindGridColumnsOrReport(DBGridEh1, lines, GridKey);
     // The print shows the current bill of the sales list: a stored one.
     Btn_Print->setVisible(readSoftInfo(d->ADOConnection1()).printing);
-    Btn_Print->setEnabled(!IsAdd);
+    QAction *print = SalesCommands::action(Command::PrintBill);
+    Btn_Print->setEnabled(!IsAdd && print && print->isEnabled());
     if (IsAdd)
         Btn_Print->setToolTip(QStringLiteral("单据保存后才能打印"));
 }

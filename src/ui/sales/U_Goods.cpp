@@ -42,9 +42,9 @@ TFrm_Goods::TFrm_Goods(QWidget *parent) : QDialog(parent)
     f.setBold(true);
     Label_Title->setFont(f);
 
-    Btn_Add = SalesCommands::button("AddGoods", QStringLiteral("新增&A"), this);
-    Btn_Edit = SalesCommands::button("EditGoods", QStringLiteral("编辑&E"), this);
-    Btn_Del = SalesCommands::button("DelGoods", QStringLiteral("删除&D"), this);
+    Btn_Add = SalesCommands::button(Command::AddGoods, QStringLiteral("新增&A"), this);
+    Btn_Edit = SalesCommands::button(Command::EditGoods, QStringLiteral("编辑&E"), this);
+    Btn_Del = SalesCommands::button(Command::DelGoods, QStringLiteral("删除&D"), this);
     Btn_Search = new QPushButton(QStringLiteral("查找&S"), this);
     Btn_Excel = new QPushButton(QStringLiteral("Excel"), this);
     Btn_Print = new QPushButton(QStringLiteral("打印&P"), this);
@@ -82,14 +82,14 @@ TFrm_Goods::TFrm_Goods(QWidget *parent) : QDialog(parent)
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("刷新"), this, &TFrm_Goods::reloadTree);
-        if (QAction *a = SalesCommands::action("Goods_Category"))
+        if (QAction *a = SalesCommands::action(Command::Goods_Category))
             menu.addAction(a);
         menu.exec(TreeView1->viewport()->mapToGlobal(at));
     });
-    connect(Grid_Goods, &DataGrid::rowDoubleClicked, this, [] { SalesCommands::runIfEnabled("EditGoods"); });
+    connect(Grid_Goods, &DataGrid::rowDoubleClicked, this, [] { SalesCommands::run(Command::EditGoods); });
     connect(Grid_Goods->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
-        for (const char *c : {"AddGoods", "EditGoods", "DelGoods"})
+        for (Command c : {Command::AddGoods, Command::EditGoods, Command::DelGoods})
             if (QAction *a = SalesCommands::action(c))
                 menu.addAction(a);
         menu.exec(Grid_Goods->view()->viewport()->mapToGlobal(at));

@@ -49,7 +49,7 @@ TFrm_SelectGoods::TFrm_SelectGoods(Mode mode, QWidget *parent) : QDialog(parent)
     pal.setColor(QPalette::AlternateBase, QColor(255, 251, 240));
     view->setPalette(pal);
     Btn_Select = new QPushButton(QStringLiteral("选择&S"), this);
-    BitBtn1 = SalesCommands::button("AddGoods", QStringLiteral("新增&A"), this);
+    BitBtn1 = SalesCommands::button(Command::AddGoods, QStringLiteral("新增&A"), this);
     BitBtn2 = new QPushButton(QStringLiteral("刷新&R"), this);
     Btn_Close = new QPushButton(QStringLiteral("关闭&Q"), this);
     for (QPushButton *b : {Btn_Select, BitBtn1, BitBtn2, Btn_Close})
@@ -94,7 +94,7 @@ TFrm_SelectGoods::TFrm_SelectGoods(Mode mode, QWidget *parent) : QDialog(parent)
         menu.addAction(QStringLiteral("刷新"), this, [this] {
             LoadCategoryTree(QStringLiteral("Goods_Category"), QStringLiteral("商品分类"), TreeView1);
         });
-        if (QAction *a = SalesCommands::action("Goods_Category"))
+        if (QAction *a = SalesCommands::action(Command::Goods_Category))
             menu.addAction(a);
         menu.exec(TreeView1->viewport()->mapToGlobal(at));
     });

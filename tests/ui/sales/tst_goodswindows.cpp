@@ -10,6 +10,7 @@
 #include "ui/sales/U_Goods.h"
 #include "ui/sales/U_S_Goods.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/shell/U_Main.h"
 #include "ui/widgets/DictComboBox.h"
 
 #include <QAction>
@@ -246,6 +247,7 @@ private slots:
     {
         TestHome home;
         addCategories(home);
+        TFrm_Main main;
         TFrm_AddGoods editor;
         editor.show();
         QTimer::singleShot(0, [&] {

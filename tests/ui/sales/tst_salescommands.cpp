@@ -3,7 +3,7 @@
 #include "core/base/Session.h"
 #include "core/db/Dataset.h"
 #include "TestSupport.h"
-#include "ui/sales/SalesCommands.h"
+#include "ui/shell/Commands.h"
 #include "ui/sales/U_A_Sale.h"
 #include "ui/sales/U_AddGoods.h"
 #include "ui/sales/U_Addxs.h"
@@ -21,12 +21,14 @@ private slots:
     {
         TestHome home;
         TFrm_Main main;
-        SalesCommands::Register(&main);
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
-        for (const char *name : {"M_Goods", "AddGoods", "EditGoods", "DelGoods", "Goods_Category", "addxs", "editxs",
-                                 "delexs", "M_A_Sale"}) {
-            QVERIFY2(main.hasCommandHandler(QString::fromLatin1(name)), name);
-            QVERIFY2(main.action(QString::fromLatin1(name))->isEnabled(), name);
+        for (Command c : {Command::M_Goods, Command::AddGoods, Command::EditGoods, Command::DelGoods,
+                          Command::Goods_Category, Command::addxs, Command::editxs, Command::delexs,
+                          Command::M_A_Sale, Command::M_Device, Command::A_Engineer}) {
+            const char *name = commandInfo(c).name;
+            QVERIFY2(commandInfo(c).handler, name);
+            QVERIFY2(!isNotBuiltYet(c), name);
+            QVERIFY2(main.action(c)->isEnabled(), name);
         }
     }
 
@@ -35,7 +37,6 @@ private slots:
         TestHome home;
         ScriptedMessages messages;
         TFrm_Main main;
-        SalesCommands::Register(&main);
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
         TFrm_Data *d = home.data();
         QVERIFY(d->OpenSql(d->Qry_Cust, "select * from Custom"));
@@ -62,7 +63,6 @@ private slots:
         TestHome home;
         ScriptedMessages messages;
         TFrm_Main main;
-        SalesCommands::Register(&main);
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
         home.exec("insert into Custom (CustCode, Company) values ('C1', '王芳')");
         home.exec("insert into T_SALE (BillCode, CustCode) values ('XS202401050001', 'C1')");
@@ -86,7 +86,6 @@ private slots:
         TestHome home;
         ScriptedMessages messages;
         TFrm_Main main;
-        SalesCommands::Register(&main);
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
         TFrm_Data *d = home.data();
         // Nothing to delete or edit while the goods list is closed.
@@ -113,7 +112,6 @@ private slots:
     {
         TestHome home;
         TFrm_Main main;
-        SalesCommands::Register(&main);
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
         main.action("M_A_Sale")->trigger();
         TFrm_A_Sale *first = main.findChildWindow<TFrm_A_Sale>();
