@@ -83,7 +83,7 @@ int codeStored(const QSqlDatabase &db, const QString &billCode, QString *error)
 
 QString linesStatement()
 {
-    return QStringLiteral("select * from T_SALEDetail where BillCode=:BillCode");
+    return QStringLiteral("select * from T_SALEDetail where BillCode=:BillCode order by BillDetailID");
 }
 
 bool appendPickedLine(Dataset *lines, const Goods::Record &g, const QString &billCode)

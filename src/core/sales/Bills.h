@@ -19,7 +19,7 @@ struct Header {
     QString custCode, custName, memo, user, oldbill;
 };
 
-// The lines of one bill, by the parameter :BillCode.
+// The lines of one bill, by the parameter :BillCode, in the order entered.
 QString linesStatement();
 
 // Appends a line for a goods item picked from the list: quantity 0,

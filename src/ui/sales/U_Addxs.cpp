@@ -341,19 +341,25 @@ void TFrm_Addxs::Btn_OKClick()
         reject();
         return;
     }
-    // The saved bill is the current one of the sales list, and the line list
-    // follows that list from now on (the bill print reads both).
-    if (IsAdd)
-        d->Qry_BillDetail->setMaster(d->Qry_xs, QStringLiteral("BillCode"));
     accept();
 }
 
 void TFrm_Addxs::done(int result)
 {
     SaveGridColumns(DBGridEh1, GridKey, false);
-    // Line changes not saved are dropped, so nothing shows or prints them.
-    Dataset *lines = Frm_Data()->Qry_BillDetail;
+    // Line changes not saved are dropped, so nothing shows or prints them,
+    // and the line list follows the sales list again: it holds the lines of
+    // the current bill (a bill just saved is the current one), which the bill
+    // print reads.
+    TFrm_Data *d = Frm_Data();
+    Dataset *lines = d->Qry_BillDetail;
     if (lines->isOpen() && (lines->isEditing() || lines->hasPendingUpdates()))
         lines->cancelUpdates();
+    if (IsAdd) {
+        lines->setMaster(d->Qry_xs, QStringLiteral("BillCode"));
+        const bool current = d->Qry_xs->isOpen() && d->Qry_xs->currentRow() >= 0;
+        lines->open(Bills::linesStatement(),
+                    {{QStringLiteral("BillCode"), current ? d->Qry_xs->fieldText(QStringLiteral("BillCode")) : QString()}});
+    }
     RecordEditor::done(result);
 }

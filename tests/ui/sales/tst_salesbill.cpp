@@ -200,6 +200,7 @@ private slots:
         QCOMPARE(home.scalar("select count(*) from T_SALE").toInt(), 0);
         QVERIFY(storedLines(home).isEmpty());
         QVERIFY(!home.data()->Qry_BillDetail->hasPendingUpdates());
+        QCOMPARE(home.data()->Qry_BillDetail->recordCount(), 0);
     }
 
     void deletedLineComesBackOnCancel()
