@@ -4,10 +4,14 @@
 //   aftersales-bench dataset-open --rows N
 //   aftersales-bench export --rows N
 //   aftersales-bench customer-filter --rows N
+//   aftersales-bench import --rows N
+//   aftersales-bench stats --repairs N
 //   aftersales-bench sales-query --bills N
 //
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
 #include "BenchData.h"
+#include "BenchImport.h"
+#include "BenchStats.h"
 #include "SalesQueryBench.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/GridColumns.h"
@@ -284,7 +288,9 @@ int datasetLast(int rows)
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
-          << "cases: dataset-open, dataset-last, export, customer-filter, sales-query (--bills N)" << Qt::endl;
+          << "cases: dataset-open, dataset-last, export, customer-filter, import\n"
+          << "       aftersales-bench stats --repairs N\n"
+          << "       aftersales-bench sales-query --bills N" << Qt::endl;
     return 2;
 }
 
@@ -304,11 +310,15 @@ int main(int argc, char *argv[])
         at = args.indexOf(QStringLiteral("--bills"));
     if (at > 0 && at + 1 < args.size())
         rows = args[at + 1].toInt();
+    const int repairsAt = args.indexOf(QStringLiteral("--repairs"));
+    if (args[1] == u"stats")
+        return benchStats(repairsAt > 0 && repairsAt + 1 < args.size() ? args[repairsAt + 1].toInt() : 100000);
     const std::map<QString, std::function<int(int)>> cases = {
         {QStringLiteral("dataset-open"), datasetOpen},
         {QStringLiteral("dataset-last"), datasetLast},
         {QStringLiteral("export"), exportCase},
         {QStringLiteral("customer-filter"), customerFilter},
+        {QStringLiteral("import"), benchImport},
         {QStringLiteral("sales-query"), salesQueryBench},
     };
     const auto it = cases.find(args[1]);

@@ -336,13 +336,28 @@ CREATE TABLE T_System (
 );
 
 -- ---------------------------------------------------------------- statistics work tables
-CREATE TABLE T_Tempcp    (TempID INTEGER PRIMARY KEY AUTOINCREMENT, chanpin TEXT, cs DOUBLE PRECISION);
-CREATE TABLE T_Temphy    (TempID INTEGER PRIMARY KEY AUTOINCREMENT, hy TEXT, cp TEXT, cs DOUBLE PRECISION);
-CREATE TABLE T_Tempsf    (TempID INTEGER PRIMARY KEY AUTOINCREMENT, sf TEXT, cp TEXT, cs DOUBLE PRECISION);
-CREATE TABLE T_Tempgzlb  (TempID INTEGER PRIMARY KEY AUTOINCREMENT, lb TEXT, cs DOUBLE PRECISION);
-CREATE TABLE T_Tempgcstj (TempID INTEGER PRIMARY KEY AUTOINCREMENT, gcs TEXT, cs DOUBLE PRECISION);
-CREATE TABLE T_Tempdiqu  (TempID INTEGER PRIMARY KEY AUTOINCREMENT, dq TEXT, cs DOUBLE PRECISION);
-CREATE TABLE T_Tempgy    (TempID INTEGER PRIMARY KEY AUTOINCREMENT, gy TEXT, chanpin TEXT, cs DOUBLE PRECISION);
+-- Every run of a report takes a number in T_StatRun and fills its own rows
+-- (RunID), so reports run at once on several windows or workstations never
+-- overwrite each other's results.
+CREATE TABLE T_StatRun (
+  RunID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  RunTime      TEXT,                     -- UTC yyyy-MM-dd HH:mm:ss, to clear abandoned runs
+  TableName    TEXT
+);
+CREATE TABLE T_Tempcp    (TempID INTEGER PRIMARY KEY AUTOINCREMENT, RunID INTEGER, chanpin TEXT, cs DOUBLE PRECISION);
+CREATE TABLE T_Temphy    (TempID INTEGER PRIMARY KEY AUTOINCREMENT, RunID INTEGER, hy TEXT, cp TEXT, cs DOUBLE PRECISION);
+CREATE TABLE T_Tempsf    (TempID INTEGER PRIMARY KEY AUTOINCREMENT, RunID INTEGER, sf TEXT, cp TEXT, cs DOUBLE PRECISION);
+CREATE TABLE T_Tempgzlb  (TempID INTEGER PRIMARY KEY AUTOINCREMENT, RunID INTEGER, lb TEXT, cs DOUBLE PRECISION);
+CREATE TABLE T_Tempgcstj (TempID INTEGER PRIMARY KEY AUTOINCREMENT, RunID INTEGER, gcs TEXT, cs DOUBLE PRECISION);
+CREATE TABLE T_Tempdiqu  (TempID INTEGER PRIMARY KEY AUTOINCREMENT, RunID INTEGER, dq TEXT, cs DOUBLE PRECISION);
+CREATE TABLE T_Tempgy    (TempID INTEGER PRIMARY KEY AUTOINCREMENT, RunID INTEGER, gy TEXT, chanpin TEXT, cs DOUBLE PRECISION);
+CREATE INDEX IX_Tempcp_RunID ON T_Tempcp (RunID);
+CREATE INDEX IX_Temphy_RunID ON T_Temphy (RunID);
+CREATE INDEX IX_Tempsf_RunID ON T_Tempsf (RunID);
+CREATE INDEX IX_Tempgzlb_RunID ON T_Tempgzlb (RunID);
+CREATE INDEX IX_Tempgcstj_RunID ON T_Tempgcstj (RunID);
+CREATE INDEX IX_Tempdiqu_RunID ON T_Tempdiqu (RunID);
+CREATE INDEX IX_Tempgy_RunID ON T_Tempgy (RunID);
 
 -- ---------------------------------------------------------------- saved queries
 -- Return visits with the customer's counter, phone, model and product.

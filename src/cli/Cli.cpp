@@ -2,14 +2,19 @@
 #include "core/base/AppPaths.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliExport.h"
+#include "cli/CliImport.h"
 #include "cli/CliMaintenance.h"
 #include "cli/CliPinyin.h"
+#include "cli/CliPrint.h"
 #include "cli/CliReminders.h"
 #include "cli/CliSales.h"
+#include "cli/CliStats.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/U_Data.h"
 
 #include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -59,10 +64,21 @@ const std::vector<Command> &commands()
     static const std::vector<Command> list = {
         {"init-db", "init-db PATH", "从 schema.sql 和 seed.sql 建立新的数据库文件（不覆盖已有文件）", initDb},
         {"export", "export KEY --out FILE", "把列表（如 Custom）按其显示列导出为 .xls、.xlsx 或 .csv 文件", exportList},
+        {"stats", "stats KEY --from DATE --to DATE",
+         "统计报表（cptj hytj sftj gztj gcstj dqtj gytj cpgz wxf），可加 --filter TEXT 和 --out FILE",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliStats::run(*data, c.args, c.out, c.err) : 1;
+         }},
         {"backup", "backup --to DIR", "把正在使用的数据库备份到文件夹 DIR（server_bak日期.db）",
          [](Context &c) { return CliMaintenance::backup(c.args, c.db, c.out, c.err); }},
         {"restore", "restore FILE [--force]", "用备份文件恢复数据库（程序运行时需 --force）",
          [](Context &c) { return CliMaintenance::restore(c.args, c.db, c.out, c.err); }},
+        {"import", "import FILE [--dry-run]", "按导入窗口保存的字段对应，把表格（.xls、.xlsx、.ods、.csv）中的客户导入数据库；--dry-run 只检查不保存",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliImport::run(*data, c.args, c.out, c.err, isatty(fileno(stderr))) : 1;
+         }},
         {"pinyin", "pinyin TEXT...", "显示每段文字的拼音首字母（与客户姓名的拼音码相同），每段一行",
          [](Context &c) { return CliPinyin::run(c.args, c.out, c.err); }},
         {"reminders", "reminders [--date yyyy-mm-dd]", "列出当天（或指定日期）到期的回访提醒和客户生日、纪念日，每条一行",
@@ -75,6 +91,14 @@ const std::vector<Command> &commands()
          [](Context &c) {
              const auto data = c.openDatabase();
              return data ? CliSales::run(*data, c.args, c.out, c.err) : 1;
+         }},
+        {"capital", "capital AMOUNT [--bill]", "显示金额的大写（每一位都写出）；--bill 为销售单上的写法（如 贰佰元整）",
+         [](Context &c) { return CliPrint::capital(c.args, c.out, c.err); }},
+        {"print", "print REPORT --out FILE.pdf", "把报表（frx_user、frx_label、frx_wx、frx_AN、frx_bill、frx_envelop）生成 PDF 文件；"
+                                                 "--customer CODE 只印该客户，frx_Bills 需 --bill 单号",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliPrint::print(*data, c.args, c.out, c.err) : 1;
          }},
     };
     return list;

@@ -22,10 +22,6 @@ QString statementForKey(const QString &key)
         {"goods", "select * from T_Goods order by Goodsid"},
         {"selectgoods", "select * from T_Goods order by Goodsid"},
         {"r_saledetail", "select * from S_BillDetail order by BillDetailID"},
-        {"cptj", "select * from T_Tempcp"}, {"hytj", "select * from T_Temphy"},
-        {"sftj", "select * from T_Tempsf"}, {"gztj", "select * from T_Tempgzlb"},
-        {"gcstj", "select * from T_Tempgcstj"}, {"dqtj", "select * from T_Tempdiqu"},
-        {"gytj", "select * from T_Tempgy"}, {"cpgz", "select * from T_Tempgy"},
     };
     for (const auto &l : lists)
         if (key.compare(QLatin1String(l.first), Qt::CaseInsensitive) == 0)

@@ -1,4 +1,6 @@
 #include "core/customers/CustomerDelete.h"
+#include "core/customers/CustomerRecords.h"
+#include "core/db/BoundStatement.h"
 #include "core/db/Dataset.h"
 #include "core/db/Transaction.h"
 #include "core/db/U_Data.h"
@@ -8,31 +10,19 @@
 
 namespace {
 
-// Runs one statement with the values bound; false with the database's text.
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
-{
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (q.exec())
-        return true;
-    *error = q.lastError().text();
-    return false;
-}
-
 // The visits, repairs, complaints and sales bills (with their lines) of the
 // customer numbered code.
 bool deleteRecordsOf(const QSqlDatabase &db, const QString &code, QString *why)
 {
     QSqlQuery q(db);
     QVariantList bills;
-    bool ok = run(q, QStringLiteral("select BillCode from T_SALE where CustCode=?"), {code}, why);
+    bool ok = BoundStatement::exec(q, QStringLiteral("select BillCode from T_SALE where CustCode=?"), {code}, why);
     while (ok && q.next())
         bills << q.value(0);
-    for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"})
-        ok = ok && run(q, QStringLiteral("delete from %1 where CustCode=?").arg(QLatin1String(table)), {code}, why);
+    for (const QString &table : CustomerRecordTables())
+        ok = ok && BoundStatement::exec(q, QStringLiteral("delete from %1 where CustCode=?").arg(table), {code}, why);
     for (const QVariant &bill : bills)
-        ok = ok && run(q, QStringLiteral("delete from T_SALEDetail where BillCode=?"), {bill}, why);
+        ok = ok && BoundStatement::exec(q, QStringLiteral("delete from T_SALEDetail where BillCode=?"), {bill}, why);
     return ok;
 }
 

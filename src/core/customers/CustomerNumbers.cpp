@@ -1,5 +1,7 @@
 #include "core/customers/CustomerNumbers.h"
 #include "core/base/StoredDate.h"
+#include "core/customers/CustomerRecords.h"
+#include "core/db/BoundStatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,20 +11,6 @@ namespace CustomerNumbers {
 namespace {
 
 constexpr int kTailLength = 4;
-
-bool run(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error)
-{
-    QSqlQuery q(db);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok && error)
-        *error = q.lastError().text();
-    return ok;
-}
 
 } // namespace
 
@@ -82,9 +70,9 @@ bool cascadeNumber(const QSqlDatabase &db, const QString &oldCode, const QString
     // giving one of them a number must not take them all along.
     if (oldCode.isEmpty())
         return true;
-    for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"}) {
-        const QString sql = QStringLiteral("update %1 set CustCode=? where CustCode=?").arg(QLatin1String(table));
-        if (!run(db, sql, {newCode, oldCode}, error))
+    for (const QString &table : CustomerRecordTables()) {
+        const QString sql = QStringLiteral("update %1 set CustCode=? where CustCode=?").arg(table);
+        if (!BoundStatement::exec(db, sql, {newCode, oldCode}, error))
             return false;
     }
     return true;
@@ -96,7 +84,7 @@ bool cascadeName(const QSqlDatabase &db, const QString &custCode, const QString 
     for (const char *table : {"Contact", "T_Schedule"}) {
         const QString sql =
                 QStringLiteral("update %1 set Company=? where CustCode=? and Company=?").arg(QLatin1String(table));
-        if (!run(db, sql, {newName, custCode, oldName}, error))
+        if (!BoundStatement::exec(db, sql, {newName, custCode, oldName}, error))
             return false;
     }
     return true;

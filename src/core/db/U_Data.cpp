@@ -1,4 +1,5 @@
 #include "core/db/U_Data.h"
+#include "core/db/BoundStatement.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Money.h"
 #include "core/db/SqlDialect.h"
@@ -191,16 +192,8 @@ bool TFrm_Data::OpenSql(Dataset *query, const QString &sql, const QVariantMap &p
 
 bool TFrm_Data::ExecSql(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(ADOConnection1());
-    if (!q.prepare(sql)) {
-        m_error = q.lastError().text();
-        return false;
-    }
-    for (const QVariant &v : values)
-        q.addBindValue(SqlDialect::toStorage(v));
-    const bool ok = q.exec();
-    m_error = ok ? QString() : q.lastError().text();
-    return ok;
+    m_error.clear();
+    return BoundStatement::exec(ADOConnection1(), sql, values, &m_error);
 }
 
 void TFrm_Data::setBillEditorOpen(bool open)

@@ -51,9 +51,21 @@ public:
     void setBillEditorOpen(bool open);
     bool billEditorOpen() const { return m_billEditorOpen; }
 
-    Dataset *Qry_Cust, *Qry_Contact, *Qry_Schedule, *Qry_Bill, *Qry_xs, *Qry_BillDetail,
-        *Qry_Goods, *Qry_Other, *Qry_Custom, *Qry_SoftInfo, *Qry_FieldShow, *Qry_HY,
-        *Qry_Import, *Qry_Count, *Qry_Temp, *Qry_Str, *Qry_Del, *Qry_Sql, *Custom;
+    // The current customer and its records, bound by :CustCode.
+    Dataset *Qry_Cust, *Qry_Contact, *Qry_Schedule, *Qry_Bill, *Qry_xs;
+    // The lines of the bill being edited (the sales bill editor, cached).
+    Dataset *Qry_BillDetail;
+    // The goods list and its editor.
+    Dataset *Qry_Goods;
+    // The dictionary lists, the company settings, the software settings and
+    // the grid column model.
+    Dataset *Qry_Other, *Qry_Custom, *Qry_SoftInfo, *Qry_FieldShow;
+    // The industry statistics report.
+    Dataset *Qry_HY;
+    // The spreadsheet import: its heading map and the customer table it fills.
+    Dataset *Qry_Import, *Custom;
+    // Scratch queries for counts, texts, deletions and statements of any window.
+    Dataset *Qry_Count, *Qry_Temp, *Qry_Str, *Qry_Del, *Qry_Sql;
 
 private:
     Dataset *make(const char *name, const QString &sql = QString());

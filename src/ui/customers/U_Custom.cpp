@@ -1,10 +1,11 @@
 #include "ui/customers/U_Custom.h"
+#include "core/customers/CustomerLists.h"
+#include "ui/widgets/FirstShow.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/GridBinding.h"
 #include "ui/widgets/ExportGrid.h"
 #include "ui/widgets/Messages.h"
 #include "core/base/Session.h"
-#include "core/db/SqlDialect.h"
 #include "core/db/U_Data.h"
 #include "ui/widgets/U_Field.h"
 #include "ui/widgets/Shell.h"
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,16 +65,6 @@ std::array<Command, 3> detailCommands(const QString &prefix)
     return {Command::addxs, Command::editxs, Command::delexs};
 }
 
-bool seesAll()
-{
-    return CurrentOperator().right(RightPos::SeeAll);
-}
-
-QVariantMap operatorParam()
-{
-    return {{QStringLiteral("op"), CurrentOperator().UserName}};
-}
-
 // "刷新": the grid's query again with its current statement (a quick filter
 // stays in force) and its sort, the columns bound afresh with their sort
 // markers; a failure is reported.
@@ -103,6 +93,11 @@ QToolButton *commandButton(QWidget *parent, Command name)
 
 TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
 {
+    new FirstShow(this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->showMaximized();
+        FormShow();
+    });
     setWindowTitle(QStringLiteral("用户信息"));
 
     auto *combo = new RefillingCombo(this);
@@ -257,17 +252,6 @@ QList<int> TFrm_Custom::markedCustomerRows() const
     return rows.isEmpty() ? QList<int>() : Grid_Cust->selectedRows();
 }
 
-void TFrm_Custom::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->showMaximized();
-        FormShow();
-    }
-}
-
 void TFrm_Custom::FormShow()
 {
     const TCurrentOperator &op = CurrentOperator();
@@ -277,21 +261,10 @@ void TFrm_Custom::FormShow()
     Edit_Text->clear();
 
     TFrm_Data *d = Frm_Data();
-    bool ok = seesAll() ? d->OpenSql(d->Qry_Cust, QStringLiteral("Select  * from Custom order by custid  desc"))
-                        : d->OpenSql(d->Qry_Cust, QStringLiteral("Select  * from Custom where F_User=:op order by custid  desc"),
-                                     operatorParam());
-    if (!ok)
-        Messages::error(d->lastError(), this);
+    QString error;
+    if (!CustomerLists::openBrowser(d, CustomerLists::operatorScope(), &error))
+        Messages::error(error, this);
     showCustomerCount();
-    ok = seesAll() ? d->OpenSql(d->Qry_Contact, QStringLiteral("Select * From Contact where CustCode=:CustCode"))
-                   : d->OpenSql(d->Qry_Contact, QStringLiteral("Select * From Contact where CustCode=:CustCode and F_User=:op"),
-                                operatorParam());
-    ok = (seesAll() ? d->OpenSql(d->Qry_Schedule, QStringLiteral("Select * From T_Schedule where CustCode=:CustCode"))
-                    : d->OpenSql(d->Qry_Schedule, QStringLiteral("Select * From T_Schedule where CustCode=:CustCode and F_User=:op"),
-                                 operatorParam()))
-         && ok;
-    if (!ok)
-        Messages::error(d->lastError(), this);
     BindGridColumnsOrReport(Grid_Cust, d->Qry_Cust, QStringLiteral("Custom"));
     BindGridColumnsOrReport(Grid_Contact, d->Qry_Contact, QStringLiteral("Contact"));
     BindGridColumnsOrReport(Grid_Schedule, d->Qry_Schedule, QStringLiteral("Schedule"));
@@ -305,18 +278,19 @@ void TFrm_Custom::showCustomerCount()
 void TFrm_Custom::detailTabChanged(int index)
 {
     TFrm_Data *d = Frm_Data();
-    struct Tab { Dataset *ds; DataGrid *grid; const char *sql; const char *key; };
+    struct Tab { Dataset *ds; DataGrid *grid; const char *table; const char *key; };
     const Tab tabs[] = {
         {nullptr, nullptr, nullptr, nullptr},
-        {d->Qry_Schedule, Grid_Schedule, "select * from T_Schedule where CustCode=:CustCode", "Schedule"},
-        {d->Qry_Bill, Grid_Bill, "select * from T_Bill where CustCode=:CustCode", "Bill"},
-        {d->Qry_xs, Grid_xs, "select * from T_SALE where CustCode=:CustCode", "XS"},
+        {d->Qry_Schedule, Grid_Schedule, "T_Schedule", "Schedule"},
+        {d->Qry_Bill, Grid_Bill, "T_Bill", "Bill"},
+        {d->Qry_xs, Grid_xs, "T_SALE", "XS"},
     };
     if (index <= 0 || index >= int(std::size(tabs)))
         return;
     const Tab &t = tabs[index];
-    if (!d->OpenSql(t.ds, QString::fromLatin1(t.sql)))
-        Messages::error(d->lastError(), this);
+    QString error;
+    if (!CustomerLists::openDetail(d, t.ds, QString::fromLatin1(t.table), &error))
+        Messages::error(error, this);
     BindGridColumnsOrReport(t.grid, t.ds, QString::fromLatin1(t.key));
 }
 
@@ -324,10 +298,7 @@ void TFrm_Custom::fillSearchFields()
 {
     const QString current = Combo_Field->currentText();
     Combo_Field->clear();
-    QSqlQuery q(Frm_Data()->ADOConnection1());
-    if (q.exec(QStringLiteral("select Name from T_Fieldshow where lower(tablename)='custom' order by ID")))
-        while (q.next())
-            Combo_Field->addItem(q.value(0).toString());
+    Combo_Field->addItems(CustomerLists::filterCaptions(Frm_Data()));
     Combo_Field->setCurrentIndex(qMax(0, Combo_Field->findText(current)));
 }
 
@@ -343,27 +314,11 @@ void TFrm_Custom::Btn_SearchClick()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Btn_Search->setEnabled(false);
-    // The column comes from the metadata; it must be a real column of Custom.
-    QSqlQuery q(Frm_Data()->ADOConnection1());
-    q.prepare(QStringLiteral("select Field from T_FieldShow where lower(tablename)='custom' and Name=? order by ID"));
-    q.addBindValue(Combo_Field->currentText());
-    const QString named = q.exec() && q.next() ? q.value(0).toString() : QString();
-    const QString column = SqlDialect::checkedColumn(Frm_Data()->ADOConnection1(), QStringLiteral("Custom"), named);
-    bool ok = false;
-    if (column.isEmpty()) {
-        Messages::error(QStringLiteral("查询条件“%1”没有对应的用户资料字段（%2）").arg(Combo_Field->currentText(), named), this);
-    } else {
-        QVariantMap params{{QStringLiteral("pattern"), u'%' + Edit_Text->text() + u'%'}};
-        QString sql = QStringLiteral("Select * from custom where %1 like :pattern").arg(column);
-        if (!seesAll()) {
-            sql += QStringLiteral(" and F_User=:op");
-            params.insert(operatorParam());
-        }
-        sql += QStringLiteral(" order by custid  desc");
-        ok = Frm_Data()->OpenSql(Frm_Data()->Qry_Cust, sql, params);
-        if (!ok)
-            Messages::error(Frm_Data()->lastError(), this);
-    }
+    QString error;
+    const bool ok = CustomerLists::filter(Frm_Data(), CustomerLists::operatorScope(), Combo_Field->currentText(),
+                                          Edit_Text->text(), &error);
+    if (!ok)
+        Messages::error(error, this);
     if (ok) {
         BindGridColumnsOrReport(Grid_Cust, Frm_Data()->Qry_Cust, QStringLiteral("Custom"));
         showCustomerCount();
@@ -375,11 +330,8 @@ void TFrm_Custom::Btn_SearchClick()
 void TFrm_Custom::reloadAll()
 {
     TFrm_Data *d = Frm_Data();
-    d->Qry_Contact->setMaster(d->Qry_Cust, QStringLiteral("CustCode"));
-    const bool ok = seesAll() ? d->OpenSql(d->Qry_Cust, QStringLiteral("Select * from Custom"))
-                              : d->OpenSql(d->Qry_Cust, QStringLiteral("Select * from Custom where F_User=:op"), operatorParam());
-    if (!ok)
-        Messages::error(d->lastError(), this);
-    d->Qry_Schedule->setMaster(d->Qry_Cust, QStringLiteral("CustCode"));
+    QString error;
+    if (!CustomerLists::openAll(d, CustomerLists::operatorScope(), &error))
+        Messages::error(error, this);
     BindGridColumnsOrReport(Grid_Cust, d->Qry_Cust, QStringLiteral("Custom"));
 }

@@ -46,11 +46,9 @@ public:
     DataGrid *Grid_xs = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void FormShow();
     void detailTabChanged(int index);
     QWidget *detailPage(DataGrid *grid, const QString &prefix, const QString &key);
-    bool m_shown = false;
 };

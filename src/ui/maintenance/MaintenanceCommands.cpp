@@ -1,6 +1,7 @@
 #include "ui/maintenance/MaintenanceCommands.h"
 #include "ui/maintenance/U_Backup.h"
 #include "ui/maintenance/U_ClearData.h"
+#include "ui/maintenance/U_Import.h"
 #include "ui/widgets/Shell.h"
 
 namespace MaintenanceCommands {
@@ -15,5 +16,6 @@ template <class Dialog> void openModal()
 
 void backup(const QVariant &) { openModal<TFrm_Backup>(); }
 void clearData(const QVariant &) { openModal<TFrm_ClearData>(); }
+void importCustomers(const QVariant &) { RunCustomerImport(Shell::instance() ? Shell::instance()->widget() : nullptr); }
 
 } // namespace MaintenanceCommands

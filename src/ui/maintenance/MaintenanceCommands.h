@@ -5,4 +5,5 @@
 namespace MaintenanceCommands {
 void backup(const QVariant &);     // M_Backup: backup and restore
 void clearData(const QVariant &);  // M_ClearData: data initialisation
+void importCustomers(const QVariant &);  // M_Import: customers from a spreadsheet
 } // namespace MaintenanceCommands

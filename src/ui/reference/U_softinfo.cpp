@@ -1,4 +1,5 @@
 #include "ui/reference/U_softinfo.h"
+#include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/Messages.h"
 #include "core/db/U_Data.h"
 
@@ -38,18 +39,12 @@ TFrm_Softinfo::TFrm_Softinfo(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("电话："), Edit_tel);
     form->addRow(QStringLiteral("传真："), Edit_fax);
 
-    Btn_OK = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    Btn_OK->setDefault(true);
-    Btn_Exit = new QPushButton(QStringLiteral("退出(&E)"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Exit);
+    QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("确定(&Y)"), QStringLiteral("退出(&E)"), &Btn_OK, &Btn_Exit);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_Softinfo::Btn_OKClick);

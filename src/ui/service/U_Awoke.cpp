@@ -1,4 +1,5 @@
 #include "ui/service/U_Awoke.h"
+#include "ui/widgets/FirstShow.h"
 #include "core/service/Reminders.h"
 #include "ui/widgets/DataGrid.h"
 #include "core/db/Dataset.h"
@@ -22,6 +23,7 @@ ReminderWindow::ReminderWindow(QWidget *parent, const QString &caption, const QS
                                const QString &settingKey, const QString &gridKey)
     : QDialog(parent), m_caption(caption), m_settingKey(settingKey), m_gridKey(gridKey)
 {
+    new FirstShow(this, [this] { FormShow(); });
     setModal(true);
     resize(860, 480);
 
@@ -58,15 +60,6 @@ ReminderWindow::ReminderWindow(QWidget *parent, const QString &caption, const QS
     connect(Btn_Refresh, &QPushButton::clicked, this, &ReminderWindow::Btn_RefreshClick);
     connect(Btn_Print, &QPushButton::clicked, this, &ReminderWindow::Btn_PrintClick);
     connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-}
-
-void ReminderWindow::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 void ReminderWindow::FormShow()

@@ -34,13 +34,11 @@ protected:
     ReminderWindow(QWidget *parent, const QString &caption, const QString &tickText, const QString &settingKey,
                    const QString &gridKey);
     virtual bool openList(const QDate &day) = 0;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void FormShow();
     void reload();
     QString m_caption, m_settingKey, m_gridKey;
-    bool m_shown = false;
 };
 
 // The return-visit reminder: the visits whose reminder date is today.

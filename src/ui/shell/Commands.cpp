@@ -3,10 +3,13 @@
 #include "ui/customers/CategoryCommands.h"
 #include "ui/customers/CustomerCommands.h"
 #include "ui/maintenance/MaintenanceCommands.h"
+#include "ui/printing/PrintCommands.h"
 #include "ui/reference/ReferenceCommands.h"
 #include "ui/sales/SalesCommands.h"
 #include "ui/service/ServiceCommands.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/stats/StatsCommands.h"
+#include "ui/users/UserCommands.h"
 
 #include <QSet>
 
@@ -30,18 +33,21 @@ const QList<CommandInfo> &CommandTable()
     namespace Ref = ReferenceCommands;
     namespace Sh = ShellCommands;
     namespace Sale = SalesCommands;
+    namespace Print = PrintCommands;
+    namespace Users = UserCommands;
+    namespace Stats = StatsCommands;
     static const QList<CommandInfo> table = {
-        {C::M_UserList, "M_UserList", "用户权限管理", {}, RightPos::UserList, nullptr},
+        {C::M_UserList, "M_UserList", "用户权限管理", {}, RightPos::UserList, Users::userList},
         {C::M_ChangePass, "M_ChangePass", "修改我的登录密码", {}, kNotGated, Sh::changePassword},
         {C::M_ClearData, "M_ClearData", "数据初始化", {}, RightPos::ClearData, Maint::clearData},
         {C::M_OPTION, "M_OPTION", "选项设置", {}, RightPos::Options, Ref::options},
         {C::M_Relogin, "M_Relogin", "重新登录", {}, kNotGated, Sh::relogin},
-        {C::M_Import, "M_Import", "从Excel导入用户数据", {}, RightPos::Import, nullptr},
+        {C::M_Import, "M_Import", "从Excel导入用户数据", {}, RightPos::Import, Maint::importCustomers},
         {C::M_Backup, "M_Backup", "数据库备份、恢复", {}, RightPos::Backup, Maint::backup},
-        {C::D_CustBasic, "D_CustBasic", "用户基础资料打印设置", {}, kNotGated, nullptr},
-        {C::D_Label, "D_Label", "用户信封标签打印设置", {}, kNotGated, nullptr},
-        {C::D_AN, "D_AN", "安装单打印设置", {}, kNotGated, nullptr},
-        {C::D_WX, "D_WX", "维修单打印设置", {}, kNotGated, nullptr},
+        {C::D_CustBasic, "D_CustBasic", "用户基础资料打印设置", {}, kNotGated, Print::designCustomerList},
+        {C::D_Label, "D_Label", "用户信封标签打印设置", {}, kNotGated, Print::designLabels},
+        {C::D_AN, "D_AN", "安装单打印设置", {}, kNotGated, Print::designInstallSheet},
+        {C::D_WX, "D_WX", "维修单打印设置", {}, kNotGated, Print::designRepairSheet},
         {C::M_Exit, "M_Exit", "退出程序", ctrl(Qt::Key_Q), kNotGated, Sh::exit},
 
         {C::AddCust, "AddCust", "添加&A", ctrl(Qt::Key_A), RightPos::AddCust, Cust::add},
@@ -71,22 +77,22 @@ const QList<CommandInfo> &CommandTable()
 
         // The first entry of the statistics menu opens the sales analysis.
         {C::A_Engineer, "A_Engineer", "工程师安装次数统计", {}, kNotGated, Sh::salesAnalysis},
-        {C::A_chanpin, "A_chanpin", "安装产品统计分析", {}, kNotGated, nullptr},
-        {C::A_hangye, "A_hangye", "按行业统计", {}, kNotGated, nullptr},
-        {C::A_sf, "A_sf", "按省份统计", {}, kNotGated, nullptr},
-        {C::A_bao, "A_bao", "按保内保外统计分析", {}, kNotGated, nullptr},
+        {C::A_chanpin, "A_chanpin", "安装产品统计分析", {}, kNotGated, Stats::chanpin},
+        {C::A_hangye, "A_hangye", "按行业统计", {}, kNotGated, Stats::hangye},
+        {C::A_sf, "A_sf", "按省份统计", {}, kNotGated, Stats::sf},
+        {C::A_bao, "A_bao", "按保内保外统计分析", {}, kNotGated, Stats::bao},
         {C::A_pj, "A_pj", "更换配件按月统计", {}, kNotGated, nullptr},
-        {C::A_spgz, "A_spgz", "故障设备次数按月统计", {}, kNotGated, nullptr},
-        {C::A_gzlb, "A_gzlb", "故障类别次数按月统计", {}, kNotGated, nullptr},
-        {C::A_gctj, "A_gctj", "维修工程师按月统计", {}, kNotGated, nullptr},
-        {C::A_gy, "A_gy", "故障设备厂家按月统计", {}, kNotGated, nullptr},
-        {C::A_weixiu, "A_weixiu", "维修收费按月统计", {}, kNotGated, nullptr},
-        {C::A_diqu, "A_diqu", "维修按地区统计", {}, kNotGated, nullptr},
+        {C::A_spgz, "A_spgz", "故障设备次数按月统计", {}, kNotGated, Stats::spgz},
+        {C::A_gzlb, "A_gzlb", "故障类别次数按月统计", {}, kNotGated, Stats::gzlb},
+        {C::A_gctj, "A_gctj", "维修工程师按月统计", {}, kNotGated, Stats::gctj},
+        {C::A_gy, "A_gy", "故障设备厂家按月统计", {}, kNotGated, Stats::gy},
+        {C::A_weixiu, "A_weixiu", "维修收费按月统计", {}, kNotGated, Stats::weixiu},
+        {C::A_diqu, "A_diqu", "维修按地区统计", {}, kNotGated, Stats::diqu},
 
-        {C::P_CustBasic, "P_CustBasic", "用户基础资料", {}, RightPos::PrintCustBasic, nullptr},
-        {C::P_Label, "P_Label", "用户信封标签打印", {}, RightPos::PrintLabel, nullptr},
-        {C::printaz, "printaz", "安装单打印", {}, kNotGated, nullptr},
-        {C::printwx, "printwx", "维修单打印", {}, RightPos::PrintRepair, nullptr},
+        {C::P_CustBasic, "P_CustBasic", "用户基础资料", {}, RightPos::PrintCustBasic, Print::printCustomerList},
+        {C::P_Label, "P_Label", "用户信封标签打印", {}, RightPos::PrintLabel, Print::printLabels},
+        {C::printaz, "printaz", "安装单打印", {}, kNotGated, Print::printInstallSheet},
+        {C::printwx, "printwx", "维修单打印", {}, RightPos::PrintRepair, Print::printRepairSheet},
 
         {C::M_Calc, "M_Calc", "计算器", {}, kNotGated, Sh::calculator},
         {C::M_Notepad, "M_Notepad", "记事本", {}, kNotGated, Sh::notepad},
@@ -98,7 +104,7 @@ const QList<CommandInfo> &CommandTable()
         {C::addxs, "addxs", "添加&A", {}, kNotGated, Sale::addBill},
         {C::editxs, "editxs", "编辑&E", {}, kNotGated, Sale::editBill},
         {C::delexs, "delexs", "删除&D", {}, kNotGated, Sale::deleteBill},
-        {C::PrintBill, "PrintBill", "销售单打印", {}, RightPos::PrintBill, nullptr},
+        {C::PrintBill, "PrintBill", "销售单打印", {}, RightPos::PrintBill, Print::printSalesBill},
         {C::M_Goods, "M_Goods", "商品管理", {}, kNotGated, Sale::goodsList},
         {C::Goods_Category, "Goods_Category", "商品分类管理", {}, kNotGated, CategoryCommands::goodsCategories},
         {C::AddGoods, "AddGoods", "新增&A", {}, kNotGated, Sale::addGoods},
@@ -127,28 +133,7 @@ bool isNotBuiltYet(Command command)
     // The commands whose windows are still to come; each leaves this list
     // when its window is built.
     static const QSet<Command> notBuiltYet = {
-        Command::M_UserList,
-        Command::M_Import,
-        Command::D_CustBasic,
-        Command::D_Label,
-        Command::D_AN,
-        Command::D_WX,
-        Command::A_chanpin,
-        Command::A_hangye,
-        Command::A_sf,
-        Command::A_bao,
         Command::A_pj,
-        Command::A_spgz,
-        Command::A_gzlb,
-        Command::A_gctj,
-        Command::A_gy,
-        Command::A_weixiu,
-        Command::A_diqu,
-        Command::P_CustBasic,
-        Command::P_Label,
-        Command::printaz,
-        Command::printwx,
-        Command::PrintBill,
     };
     return notBuiltYet.contains(command);
 }

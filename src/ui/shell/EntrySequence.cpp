@@ -1,5 +1,7 @@
 #include "ui/shell/EntrySequence.h"
+#include "core/base/AppPaths.h"
 #include "core/base/SingleInstance.h"
+#include "core/printing/Reports.h"
 #include "ui/widgets/Messages.h"
 #include "core/db/U_Data.h"
 #include "ui/shell/U_Main.h"
@@ -25,7 +27,11 @@ int run(QApplication &app)
     }
     TFrm_Main mainWindow;
     TFrm_Data dataModule;
-    if (!dataModule.startUp(askUseLocalDatabase))
+    const bool connected = dataModule.startUp(askUseLocalDatabase);
+    // The report templates, connected or not; a missing file keeps its
+    // report's built-in layout.
+    Report::Templates::instance().load(ExeDir() + QStringLiteral("Reports"));
+    if (!connected)
         return 0;
     TFrm_Login login;
     QObject::connect(&login, &TFrm_Login::loggedIn, &mainWindow, &TFrm_Main::operatorLoggedIn);

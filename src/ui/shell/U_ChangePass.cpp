@@ -1,4 +1,5 @@
 #include "ui/shell/U_ChangePass.h"
+#include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/Messages.h"
 #include "core/base/PasswordHash.h"
 #include "core/base/Session.h"
@@ -34,21 +35,15 @@ TFrm_ChangePass::TFrm_ChangePass(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("新密码"), Edit_New);
     form->addRow(QStringLiteral("新密码验证"), Edit_Verify);
 
-    Btn_OK = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(QStringLiteral("取消(&Q)"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("确定(&Y)"), QStringLiteral("取消(&Q)"), &Btn_OK, &Btn_Cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &TFrm_ChangePass::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TFrm_ChangePass::Btn_OKClick);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void TFrm_ChangePass::Btn_OKClick()

@@ -1,4 +1,5 @@
 #include "ui/shell/U_Main.h"
+#include "ui/widgets/FirstShow.h"
 #include "core/base/AppPaths.h"
 #include "ui/shell/Commands.h"
 #include "core/service/Reminders.h"
@@ -62,6 +63,7 @@ TFrm_Main *Frm_Main()
 
 TFrm_Main::TFrm_Main(QWidget *parent) : QMainWindow(parent)
 {
+    new FirstShow(this, [this] { FormShow(); });
     g_main = this;
     setWindowTitle(QStringLiteral("售后服务管理系统"));
     m_mdi = new QMdiArea(this);
@@ -386,15 +388,6 @@ QString TFrm_Main::webAddress()
 {
     const QString configured = Frm_Data() ? Frm_Data()->config().readString(QStringLiteral("Other"), QStringLiteral("WebSite")) : QString();
     return configured.isEmpty() ? QUrl::fromLocalFile(ExeDir() + QStringLiteral("docs/help/index.html")).toString() : configured;
-}
-
-void TFrm_Main::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        FormShow();
-    }
 }
 
 void TFrm_Main::FormShow()

@@ -63,7 +63,6 @@ public:
     static QString webAddress();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -79,7 +78,6 @@ private:
     QHash<Command, std::function<void(const QVariant &)>> m_replacedHandlers;
     QHash<QString, QMenu *> m_menus;
     QList<QToolButton *> m_toolButtons;
-    bool m_shownOnce = false;
 };
 
 TFrm_Main *Frm_Main();

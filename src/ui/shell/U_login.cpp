@@ -1,4 +1,5 @@
 #include "ui/shell/U_login.h"
+#include "ui/widgets/DialogButtons.h"
 #include "core/base/AppPaths.h"
 #include "ui/widgets/Messages.h"
 #include "core/base/PasswordHash.h"
@@ -49,24 +50,17 @@ TFrm_Login::TFrm_Login(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("用户名称："), Combo_User);
     form->addRow(QStringLiteral("用户密码："), Edit_Pass);
 
-    Btn_OK = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    buttons->addStretch();
+    QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("确定(&Y)"), QStringLiteral("取消(&C)"), &Btn_OK, &Btn_Cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(m_banner);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Btn_OK, &QPushButton::clicked, this, &TFrm_Login::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TFrm_Login::Btn_OKClick);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(Combo_User, &QComboBox::activated, this, [this] { Edit_Pass->setFocus(); });
 }
 

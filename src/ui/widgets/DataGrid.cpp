@@ -472,16 +472,23 @@ QVector<double> FitPrintColumns(const QVector<double> &shares, const QVector<dou
 
 void DataGrid::render(QPagedPaintDevice *device, const QString &title)
 {
-    if (!m_ds)
-        return;
-    m_ds->fetchAll();
-    const QList<Column> cols = columns();
-    if (cols.isEmpty())
+    if (!m_ds || columns().isEmpty())
         return;
     QPainter p(device);
+    render(p, device, title);
+}
+
+QRect DataGrid::render(QPainter &p, QPagedPaintDevice *device, const QString &title)
+{
     const QRect page = p.viewport();
     const int margin = page.width() / 30;
     const QRect area = page.adjusted(margin, margin, -margin, -margin);
+    if (!m_ds)
+        return area;
+    m_ds->fetchAll();
+    const QList<Column> cols = columns();
+    if (cols.isEmpty())
+        return area;
     QFont body = QApplication::font();
     body.setPointSizeF(9);
     QFont bold = body;
@@ -592,7 +599,9 @@ void DataGrid::render(QPagedPaintDevice *device, const QString &title)
             y = area.top();
         }
         drawRow(y, h, sums, bold, QVector<int>(cols.size(), Qt::AlignRight));
+        y += h;
     }
+    return QRect(area.left(), y, area.width(), qMax(0, area.bottom() - y));
 }
 
 void DataGrid::printPreview(const QString &title)

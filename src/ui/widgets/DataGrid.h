@@ -11,6 +11,7 @@
 class Dataset;
 class DatasetModel;
 class QPagedPaintDevice;
+class QPainter;
 class SortHeader;
 class FooterBar;
 
@@ -65,6 +66,10 @@ public:
     // page width, rows as high as their text, the title on top, the header
     // on every page and the sums at the end.
     void render(QPagedPaintDevice *device, const QString &title);
+    // The same with a painter already open on the device, so more can be
+    // painted after the grid; returns the room left under the grid on its
+    // last page (inside the page margins).
+    QRect render(QPainter &painter, QPagedPaintDevice *device, const QString &title);
     void printPreview(const QString &title);
 
     // Incremental search: typed is what was just typed in the grid. Text

@@ -1,4 +1,5 @@
 #include "ui/widgets/RecordEditor.h"
+#include "ui/widgets/FirstShow.h"
 #include "core/db/Dataset.h"
 #include "ui/widgets/Messages.h"
 
@@ -65,7 +66,10 @@ void RecordNavigator::updateButtons()
 
 // ---------------------------------------------------------------- editor
 
-RecordEditor::RecordEditor(QWidget *parent) : QDialog(parent) {}
+RecordEditor::RecordEditor(QWidget *parent) : QDialog(parent)
+{
+    new FirstShow(this, [this] { FormShow(); });
+}
 
 QHBoxLayout *RecordEditor::makeButtonRow(const QString &okText, const QString &exitText)
 {
@@ -96,15 +100,6 @@ bool RecordEditor::postRecord(Dataset *q, const FieldValues &values)
     q->cancel();
     Messages::error(error, this);
     return false;
-}
-
-void RecordEditor::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 // ---------------------------------------------------------------- parts

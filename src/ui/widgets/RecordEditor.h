@@ -59,12 +59,9 @@ protected:
     // When a value cannot be set or the post fails, nothing is written: the
     // row is cancelled, the error reported, and the form keeps what was typed.
     bool postRecord(Dataset *q, const FieldValues &values);
-
-    void showEvent(QShowEvent *event) override;
     virtual void FormShow() = 0;
 
 private:
-    bool m_shown = false;
 };
 
 // Parts the editors' forms are built from.

@@ -1,4 +1,5 @@
 #include "ui/widgets/SearchWindow.h"
+#include "ui/widgets/FirstShow.h"
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DataGrid.h"
 #include "core/db/Dataset.h"
@@ -39,6 +40,11 @@ QToolButton *barButton(QWidget *parent, const QString &caption, QStyle::Standard
 SearchWindow::SearchWindow(const Setup &setup, QWidget *parent)
     : QWidget(parent), m_setup(setup), m_gridKey(setup.gridKey)
 {
+    new FirstShow(this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->showMaximized();
+        FormShow();
+    });
     setWindowTitle(setup.caption);
 
     m_result = new Dataset(setup.resultName, this);
@@ -122,17 +128,6 @@ void SearchWindow::startDateRange(CheckedDateEdit *from, CheckedDateEdit *to)
     for (CheckedDateEdit *d : {from, to}) {
         d->setChecked(false);
         d->setMinimumWidth(130);
-    }
-}
-
-void SearchWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->showMaximized();
-        FormShow();
     }
 }
 

@@ -70,7 +70,6 @@ protected:
 
     // Fills the window when it is first shown.
     virtual void FormShow() = 0;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void bindColumns();
@@ -81,5 +80,4 @@ private:
     Dataset *m_result;
     DataGrid *m_grid;
     QPointer<ColumnChooserDialog> m_columnDialog;
-    bool m_shown = false;
 };

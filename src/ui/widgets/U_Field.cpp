@@ -1,4 +1,5 @@
 #include "ui/widgets/U_Field.h"
+#include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/Messages.h"
 #include "core/db/Transaction.h"
 #include "core/db/U_Data.h"
@@ -24,9 +25,8 @@ ColumnChooserDialog::ColumnChooserDialog(const QString &key, bool closeAfterOk, 
     Btn_AddAll = new QPushButton(QStringLiteral(">>"), this);
     Btn_Remove = new QPushButton(QStringLiteral("<"), this);
     Btn_RemoveAll = new QPushButton(QStringLiteral("<<"), this);
-    Btn_OK = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("确定(&Y)"), QStringLiteral("取消(&C)"), &Btn_OK, &Btn_Cancel);
+    buttons->setCenterButtons(false);
 
     auto *middle = new QVBoxLayout;
     middle->addStretch();
@@ -43,14 +43,9 @@ ColumnChooserDialog::ColumnChooserDialog(const QString &key, bool closeAfterOk, 
     grid->addLayout(middle, 1, 1);
     grid->addWidget(List_Right, 1, 2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     connect(Btn_Add, &QPushButton::clicked, this, [this] { moveSelected(List_Left, List_Right); });
     connect(Btn_Remove, &QPushButton::clicked, this, [this] { moveSelected(List_Right, List_Left); });

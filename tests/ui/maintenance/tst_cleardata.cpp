@@ -36,14 +36,14 @@ void fillShop(TestHome &home)
 // bill of two lines, and two goods items.
 void fillServiceHistory(TestHome &home)
 {
-    for (const QString code : {QStringLiteral("KH0001"), QStringLiteral("KH0002")}) {
+    for (const QString &code : {QStringLiteral("KH0001"), QStringLiteral("KH0002")}) {
         const QString bill = QStringLiteral("XS20240506") + code.right(4);
         home.exec(QStringLiteral("insert into Custom (CustCode, Company) values (?, '客户')"), {code});
         home.exec(QStringLiteral("insert into Contact (CustCode, Company) values (?, '客户')"), {code});
         home.exec(QStringLiteral("insert into T_Schedule (CustCode, Company) values (?, '客户')"), {code});
         home.exec(QStringLiteral("insert into T_Bill (CustCode, CustName) values (?, '客户')"), {code});
         home.exec(QStringLiteral("insert into T_SALE (BillCode, CustCode, CustName) values (?, ?, '客户')"), {bill, code});
-        for (const QString goods : {QStringLiteral("SP01"), QStringLiteral("SP02")})
+        for (const QString &goods : {QStringLiteral("SP01"), QStringLiteral("SP02")})
             home.exec(QStringLiteral("insert into T_SALEDetail (BillCode, GoodsCode) values (?, ?)"), {bill, goods});
     }
     home.exec(QStringLiteral("insert into T_Goods (GoodsCode, GoodsName) values ('SP01', '金戒指')"));
@@ -59,7 +59,7 @@ int rows(TestHome &home, const QString &table)
 int orphans(TestHome &home)
 {
     int n = 0;
-    for (const QString table : {QStringLiteral("Contact"), QStringLiteral("T_Schedule"), QStringLiteral("T_Bill"),
+    for (const QString &table : {QStringLiteral("Contact"), QStringLiteral("T_Schedule"), QStringLiteral("T_Bill"),
                                 QStringLiteral("T_SALE")})
         n += home.scalar(QStringLiteral("select count(*) from %1 r where not exists "
                                         "(select 1 from Custom c where c.CustCode = r.CustCode)").arg(table)).toInt();

@@ -1,0 +1,154 @@
+#include "BenchStats.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Dataset.h"
+#include "core/db/U_Data.h"
+#include "core/stats/StatsReports.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <sqlite3.h>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+double bestOf(int runs, const std::function<void()> &work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// N repairs over the days of 2025, entered day by day as a shop records
+// them, with fault categories, a few without one, and a few without a count.
+bool addRepairs(const QString &dbPath, int repairs, QString *error)
+{
+    static const char *reasons[] = {"断链", "掉钻", "变形", "褪色", "断裂", "扣松", "刻字", "改圈", "抛光", ""};
+    static const char *engineers[] = {"张师傅", "李师傅", "王师傅", "赵师傅"};
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(dbPath.toUtf8().constData(), &db) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "insert into T_Schedule (CustCode, Company, danhao, repairdate, Type, reason, engineer, cs, "
+                       "money, F_User) values (?,?,?,?,?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    QRandomGenerator rng(20251212);
+    const QDate first(2025, 1, 1);
+    for (int i = 1; i <= repairs; ++i) {
+        const QDate day = first.addDays(int(qint64(i - 1) * 365 / repairs));
+        const QByteArray code = QStringLiteral("KH%1").arg(rng.bounded(1, 50000), 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray number = QStringLiteral("WX-%1-%2").arg(day.toString(Qt::ISODate)).arg(i, 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray date = day.toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(st, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, "顾客", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, number.constData(), number.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, date.constData(), date.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, "戒指", -1, SQLITE_STATIC);
+        const char *reason = reasons[rng.bounded(int(std::size(reasons)))];
+        if (*reason)
+            sqlite3_bind_text(st, 6, reason, -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(st, 6);
+        sqlite3_bind_text(st, 7, engineers[rng.bounded(4)], -1, SQLITE_STATIC);
+        if (rng.bounded(50))
+            sqlite3_bind_double(st, 8, 1);
+        else
+            sqlite3_bind_null(st, 8);
+        sqlite3_bind_double(st, 9, rng.bounded(0, 500));
+        sqlite3_bind_text(st, 10, "Admin", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+    sqlite3_finalize(st);
+    const bool ok = sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+int benchStats(int repairs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("server.db"));
+    QString error;
+    if (!DatabaseSetup::createDatabase(path, &error) || !addRepairs(path, repairs, &error)) {
+        out() << "cannot prepare the database: " << error << Qt::endl;
+        return 1;
+    }
+    TFrm_Data data;
+    if (!data.connectTo(path, &error)) {
+        out() << error << Qt::endl;
+        return 1;
+    }
+    const Stats::Report &report = *Stats::reportByKey(QStringLiteral("gztj"));
+    const QDate from(2025, 1, 1), to(2025, 12, 31);
+
+    // Ours: a run fills its rows, the window reads them back.
+    double oursTotal = 0, limitTotal = 0;
+    {
+        Stats::ReportRun run(data.ADOConnection1(), report);
+        Dataset result;
+        result.setConnectionName(QString::fromLatin1(TFrm_Data::ConnectionName));
+        const double ours = bestOf(5, [&] {
+            if (!run.run(from, to, &error)) {
+                out() << error << Qt::endl;
+                return;
+            }
+            const Stats::Statement s = run.result({});
+            result.close();
+            result.clearParams();
+            result.open(s.sql, s.params);
+            result.fetchAll();
+            oursTotal = 0;
+            for (int r = 0; r < result.fetchedCount(); ++r)
+                oursTotal += result.value(r, QStringLiteral("cs")).toDouble();
+        });
+
+        // The limit: the same grouped statement, stepped through the C API.
+        sqlite3 *raw = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        const Stats::Statement grouped = Stats::groupedStatement(report, from, to);
+        const QByteArray sql = grouped.sql.toUtf8();
+        const QByteArray dfrom = grouped.params.value(QStringLiteral("dfrom")).toString().toUtf8();
+        const QByteArray dafter = grouped.params.value(QStringLiteral("dafter")).toString().toUtf8();
+        const double limit = bestOf(5, [&] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+            sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":dfrom"), dfrom.constData(), dfrom.size(), SQLITE_STATIC);
+            sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":dafter"), dafter.constData(), dafter.size(), SQLITE_STATIC);
+            limitTotal = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                limitTotal += sqlite3_column_double(st, 1);
+            sqlite3_finalize(st);
+        });
+        sqlite3_close(raw);
+        result.close();
+
+        if (oursTotal != limitTotal)
+            out() << "the two paths disagree: " << oursTotal << " / " << limitTotal << Qt::endl;
+        out() << "stats repairs=" << repairs << " ours_ms=" << QString::number(ours, 'f', 1)
+              << " limit_ms=" << QString::number(limit, 'f', 1)
+              << " ratio=" << QString::number(limit > 0 ? ours / limit : 0, 'f', 2) << Qt::endl;
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "core/stats/ChartData.h"
+
+#include <QChartView>
+
+class QPainter;
+
+// The chart beside a report's grid: horizontal bars, one per group, stacked
+// by the second group where the result has one; the bars run top to bottom
+// in the grid's order.
+class StatsChart : public QChartView
+{
+    Q_OBJECT
+public:
+    explicit StatsChart(QWidget *parent = nullptr);
+
+    void setData(const Stats::ChartData &data, const QString &title);
+    const Stats::ChartData &data() const { return m_data; }
+
+    // Paints the chart into a rectangle of another device (a printed page).
+    void paintTo(QPainter *painter, const QRectF &target);
+    // Writes the chart as a PNG picture; false when it cannot be written.
+    bool savePng(const QString &path, const QSize &size = QSize(1200, 800));
+
+    // The text a category is labelled with (an empty group has a label too).
+    static QString categoryLabel(const QString &category);
+
+private:
+    Stats::ChartData m_data;
+};

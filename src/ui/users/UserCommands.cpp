@@ -1,0 +1,14 @@
+#include "ui/users/UserCommands.h"
+
+#include "ui/users/U_UserList.h"
+#include "ui/widgets/Shell.h"
+
+namespace UserCommands {
+
+void userList(const QVariant &)
+{
+    TFrm_UserList dlg(Shell::instance() ? Shell::instance()->widget() : nullptr);
+    dlg.exec();
+}
+
+} // namespace UserCommands

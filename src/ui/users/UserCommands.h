@@ -1,0 +1,7 @@
+#pragma once
+#include <QVariant>
+
+// The operator commands of the command table.
+namespace UserCommands {
+void userList(const QVariant &);   // M_UserList: operators, roles and rights
+} // namespace UserCommands

@@ -1,0 +1,274 @@
+// The print and design commands: previews, PDF export, the designer and its
+// template file.
+#include "TestSupport.h"
+#include "core/printing/Reports.h"
+#include "ui/printing/PrintCommands.h"
+#include "ui/printing/U_Designer.h"
+#include "ui/printing/U_Preview.h"
+#include "ui/shell/U_Main.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+using namespace Report;
+
+class TestPrintCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void printCommandsPreviewAndExport_data();
+    void printCommandsPreviewAndExport();
+    void billPrintNeedsACurrentBill();
+    void pageSetupChangesThePage();
+    void designerEditsUndoesAndSaves();
+
+private:
+    // Runs a command of the main window and hands the modal window it opens
+    // to inspect, then closes it.
+    template <class Window> bool runModal(const QString &command, const std::function<void(Window *)> &inspect);
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TFrm_Main> m_main;
+    QTemporaryDir m_out;
+};
+
+namespace {
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    text.replace(u'戶', u'户').replace(u'⻔', u'门');
+    return text.remove(u' ');
+}
+
+void grab(QWidget *w, const QString &name)
+{
+    if (qEnvironmentVariableIsSet("AFTERSALES_GRAB_DIR"))
+        w->grab().save(QDir(qEnvironmentVariable("AFTERSALES_GRAB_DIR")).filePath(name + QStringLiteral(".png")));
+}
+
+void mouse(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+} // namespace
+
+template <class Window> bool TestPrintCommands::runModal(const QString &command, const std::function<void(Window *)> &inspect)
+{
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *w = qobject_cast<Window *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        seen = true;
+        inspect(w);
+        w->reject();
+    });
+    m_main->action(command)->trigger();
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+void TestPrintCommands::init()
+{
+    m_home = std::make_unique<TestHome>();
+    TestHome &h = *m_home;
+    h.exec(QStringLiteral("delete from Info"));
+    h.exec(QStringLiteral("insert into Info (Company, tel) values ('金福珠宝', '0571-8888')"));
+    h.exec(QStringLiteral("insert into Custom (CustCode, Company, Address, Tel, Mobile, depart) values "
+                          "('C001', '张三', '杭州市西湖区', '88001', 'M1001', '营业部'), ('C002', '李四', '上海市', '88002', '', '')"));
+    h.exec(QStringLiteral("insert into T_Schedule (CustCode, Company, tel, danhao, repairdate) values "
+                          "('C001', '张三', '139', 'WX-2026-12-01-0001', '2026-12-01'), ('C001', '张三', '139', 'WX-2026-12-02-0002', '2026-12-02')"));
+    h.exec(QStringLiteral("insert into T_SALE (BillCode, BillDate, CustCode, CustName, F_User) values "
+                          "('XS202612120001', '2026-12-12', 'C001', '张三', '小林')"));
+    h.exec(QStringLiteral("insert into T_SALEDetail (BillCode, GoodsCode, GoodsName, Number, SalePrice, Discount, SaleMoney) values "
+                          "('XS202612120001', 'G01', '足金手镯', 1, 1001.01, 1, 1001.01)"));
+    m_main = std::make_unique<TFrm_Main>();
+    loginAs(h, QStringLiteral("老板"), QStringLiteral("超级管理员"));
+    m_main->ApplyRights();
+    TFrm_Data *data = h.data();
+    QVERIFY(data->OpenSql(data->Qry_Cust, QStringLiteral("select * from Custom order by CustCode")));
+    Templates::instance().load(h.path() + QStringLiteral("Reports"));
+}
+
+void TestPrintCommands::cleanup()
+{
+    m_main.reset();
+    m_home.reset();
+    Templates::instance().reset();
+}
+
+void TestPrintCommands::printCommandsPreviewAndExport_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("customer list") << "P_CustBasic" << 1 << QStringList{"用户名称", "张三", "李四", "88002"};
+    QTest::newRow("labels") << "P_Label" << 1 << QStringList{"标签信封打印", "杭州市西湖区", "上海市"};
+    QTest::newRow("installation sheets") << "printaz" << 2 << QStringList{"金福珠宝安装单", "安装人员签名:"};
+    // The selected customer's selected repair is the one on his sheet.
+    QTest::newRow("repair sheets") << "printwx" << 2 << QStringList{"单号:WX-2026-12-01-0001", "维修人员签名:"};
+}
+
+void TestPrintCommands::printCommandsPreviewAndExport()
+{
+    QFETCH(QString, command);
+    QFETCH(int, pages);
+    QFETCH(QStringList, texts);
+    TFrm_Data *data = m_home->data();
+    QVERIFY(data->Qry_Cust->locate(QStringLiteral("CustCode"), QStringLiteral("C001")));
+    QVERIFY(data->OpenSql(data->Qry_Schedule, QStringLiteral("select * from T_Schedule where CustCode=:CustCode order by ScheduleID")));
+    QVERIFY(data->Qry_Schedule->locate(QStringLiteral("danhao"), QStringLiteral("WX-2026-12-01-0001")));
+
+    ScriptedMessages messages;
+    ScriptedFiles files;
+    const QString pdf = m_out.filePath(command + QStringLiteral(".pdf"));
+    files.names << pdf;
+    const bool opened = runModal<TFrm_Preview>(command, [&](TFrm_Preview *preview) {
+        preview->show();
+        QCOMPARE(preview->pageCount(), pages);
+        QCOMPARE(preview->view()->pageCount(), pages);
+        grab(preview, QStringLiteral("preview_") + command);
+        QVERIFY(preview->Btn_PdfClick());
+    });
+    QVERIFY(opened);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("已导出PDF文件: ") + QDir::toNativeSeparators(pdf)});
+    const QString text = pdfText(pdf);
+    for (const QString &t : texts)
+        QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in ") + text));
+}
+
+void TestPrintCommands::billPrintNeedsACurrentBill()
+{
+    TFrm_Data *data = m_home->data();
+    ScriptedMessages messages;
+    // No bill list open, or a customer without bills: nothing happens.
+    QVERIFY(!runModal<TFrm_Preview>(QStringLiteral("PrintBill"), [](TFrm_Preview *) {}));
+    QVERIFY(data->OpenSql(data->Qry_xs, QStringLiteral("select * from T_SALE where CustCode='none'")));
+    QVERIFY(!runModal<TFrm_Preview>(QStringLiteral("PrintBill"), [](TFrm_Preview *) {}));
+    QVERIFY(messages.shown.isEmpty());
+
+    QVERIFY(data->OpenSql(data->Qry_xs, QStringLiteral("select * from T_SALE")));
+    QString bigMoney;
+    QVERIFY(runModal<TFrm_Preview>(QStringLiteral("PrintBill"), [&](TFrm_Preview *preview) {
+        QCOMPARE(preview->pageCount(), 1);
+        bigMoney = const_cast<ReportLayout &>(preview->layout()).findObject(QStringLiteral("Memo_BigMoney"))->text;
+        preview->show();
+        grab(preview, QStringLiteral("preview_PrintBill"));
+    }));
+    QCOMPARE(bigMoney, QStringLiteral("壹仟零壹元零壹分"));
+
+    // An amount past the capital figures' reach is refused with a warning.
+    m_home->exec(QStringLiteral("update T_SALEDetail set SaleMoney=1000000000000"));
+    QVERIFY(!runModal<TFrm_Preview>(QStringLiteral("PrintBill"), [](TFrm_Preview *) {}));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].title, QStringLiteral("警告"));
+    QVERIFY(messages.shown[0].text.contains(QStringLiteral("超出大写金额的范围")));
+}
+
+void TestPrintCommands::pageSetupChangesThePage()
+{
+    QVERIFY(runModal<TFrm_Preview>(QStringLiteral("P_Label"), [&](TFrm_Preview *preview) {
+        QCOMPARE(preview->pageCount(), 1);
+        preview->applyPage(QSizeF(100, 80), QMarginsF(5, 5, 5, 5));   // one label a page after the title
+        QCOMPARE(preview->pageCount(), 2);
+        QCOMPARE(preview->view()->pageCount(), 2);
+        preview->applyPage(QSizeF(100, 80), QMarginsF(50, 50, 50, 50));   // no room: refused
+        QCOMPARE(preview->layout().margins, QMarginsF(5, 5, 5, 5));
+    }));
+    // The report's own layout is untouched by a preview's page setup.
+    QCOMPARE(Templates::instance().layout(ReportId::Labels).pageSize, QSizeF(210, 297));
+}
+
+void TestPrintCommands::designerEditsUndoesAndSaves()
+{
+    ScriptedMessages messages;
+    const QString dir = m_home->path() + QStringLiteral("Reports");
+    QVERIFY(runModal<TFrm_Designer>(QStringLiteral("D_CustBasic"), [&](TFrm_Designer *designer) {
+        designer->show();
+        const ReportLayout original = designer->layout();
+        const int master = int(original.bands.indexOf(*original.band(BandKind::MasterData)));
+        auto *canvas = designer->findChild<QScrollArea *>()->widget();
+
+        // Click on the first cell of the row: it is chosen.
+        const QRectF area = designer->bandArea(master);
+        mouse(canvas, QEvent::MouseButtonPress, area.topLeft() + QPointF(10, 5), Qt::LeftButton);
+        mouse(canvas, QEvent::MouseButtonRelease, area.topLeft() + QPointF(10, 5), Qt::NoButton);
+        QCOMPARE(designer->selectedBand(), master);
+        QCOMPARE(designer->selectedObject(), 0);
+        QCOMPARE(designer->Edit_Text->toPlainText(), QStringLiteral("[S.Company]"));
+
+        // A new text in the row, typed and given a field.
+        designer->addObject(ObjectKind::Text);
+        const int added = designer->selectedObject();
+        QCOMPARE(added, int(original.bands[master].objects.size()));
+        designer->Edit_Text->selectAll();
+        designer->Edit_Text->insertPlainText(QStringLiteral("会员:"));
+        designer->Combo_Field->setCurrentText(QStringLiteral("[S.Mobile]"));
+        designer->findChild<QPushButton *>(QStringLiteral("Btn_InsertField"))->click();
+        QCOMPARE(designer->selected()->text, QStringLiteral("会员:[S.Mobile]"));
+
+        // Arrow keys move it by half millimetres, Shift resizes it.
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(designer->selected()->rect, QRectF(1, 0, 40, 7.5));
+
+        // Dragged with the mouse by 20 mm to the right.
+        const double z = designer->zoom();
+        const QPointF grabAt = designer->bandArea(master).topLeft() + QPointF(5 * z, 3 * z);
+        mouse(canvas, QEvent::MouseButtonPress, grabAt, Qt::LeftButton);
+        QCOMPARE(designer->selectedObject(), added);
+        mouse(canvas, QEvent::MouseMove, grabAt + QPointF(20 * z, 0), Qt::LeftButton);
+        mouse(canvas, QEvent::MouseButtonRelease, grabAt + QPointF(20 * z, 0), Qt::NoButton);
+        QCOMPARE(designer->selected()->rect, QRectF(21, 0, 40, 7.5));
+
+        // Undo goes back one step at a time: the drag, then the keys.
+        designer->undo();
+        QCOMPARE(designer->selected()->rect, QRectF(1, 0, 40, 7.5));
+        designer->undo();
+        QCOMPARE(designer->selected()->rect, QRectF(0, 0, 40, 7));
+        grab(designer, QStringLiteral("designer"));
+
+        // Deleting and undoing brings the object back.
+        designer->deleteSelected();
+        QCOMPARE(designer->layout().bands[master].objects.size(), original.bands[master].objects.size());
+        designer->undo();
+        QCOMPARE(designer->layout().bands[master].objects[added].text, QStringLiteral("会员:[S.Mobile]"));
+
+        QVERIFY(designer->Btn_SaveClick());
+    }));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].title, QStringLiteral("成功"));
+    QVERIFY(QFile::exists(dir + QStringLiteral("/frx_user.json")));
+
+    // After a restart the saved template is the layout in force, and prints.
+    Templates::instance().reset();
+    Templates::instance().load(dir);
+    QVERIFY(Templates::instance().fromTemplateFile(ReportId::CustomerList));
+    ScriptedFiles files;
+    const QString pdf = m_out.filePath(QStringLiteral("designed.pdf"));
+    files.names << pdf;
+    QVERIFY(runModal<TFrm_Preview>(QStringLiteral("P_CustBasic"), [](TFrm_Preview *preview) { QVERIFY(preview->Btn_PdfClick()); }));
+    QVERIFY2(pdfText(pdf).contains(QStringLiteral("会员:M1001")), qPrintable(pdfText(pdf)));
+}
+
+QTEST_MAIN(TestPrintCommands)
+#include "tst_printcommands.moc"
