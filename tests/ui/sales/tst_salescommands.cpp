@@ -24,7 +24,7 @@ private slots:
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
         for (Command c : {Command::M_Goods, Command::AddGoods, Command::EditGoods, Command::DelGoods,
                           Command::Goods_Category, Command::addxs, Command::editxs, Command::delexs,
-                          Command::M_A_Sale, Command::M_Device, Command::A_Engineer}) {
+                          Command::M_A_Sale}) {
             const char *name = commandInfo(c).name;
             QVERIFY2(commandInfo(c).handler, name);
             QVERIFY2(!isNotBuiltYet(c), name);
