@@ -8,11 +8,13 @@
 //   aftersales-bench customer-filter --rows N
 //   aftersales-bench import --rows N
 //   aftersales-bench stats --repairs N
+//   aftersales-bench sales-query --bills N
 //
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
 #include "BenchData.h"
 #include "BenchImport.h"
 #include "BenchStats.h"
+#include "SalesQueryBench.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/GridColumns.h"
 #include "core/maintenance/GridExport.h"
@@ -348,7 +350,8 @@ int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
           << "cases: dataset-open, dataset-last, sort, export, customer-filter, import\n"
-          << "       aftersales-bench stats --repairs N" << Qt::endl;
+          << "       aftersales-bench stats --repairs N\n"
+          << "       aftersales-bench sales-query --bills N" << Qt::endl;
     return 2;
 }
 
@@ -363,7 +366,9 @@ int main(int argc, char *argv[])
     if (args.size() < 2)
         return usage();
     int rows = 100000;
-    const int at = args.indexOf(QStringLiteral("--rows"));
+    int at = args.indexOf(QStringLiteral("--rows"));
+    if (at < 0)
+        at = args.indexOf(QStringLiteral("--bills"));
     if (at > 0 && at + 1 < args.size())
         rows = args[at + 1].toInt();
     const int repairsAt = args.indexOf(QStringLiteral("--repairs"));
@@ -376,6 +381,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("export"), exportCase},
         {QStringLiteral("customer-filter"), customerFilter},
         {QStringLiteral("import"), benchImport},
+        {QStringLiteral("sales-query"), salesQueryBench},
     };
     const auto it = cases.find(args[1]);
     return it == cases.end() ? usage() : it->second(rows);

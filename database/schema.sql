@@ -165,7 +165,8 @@ CREATE TABLE T_Goods (
   tm           TEXT,                     -- 条码
   Memo         TEXT
 );
-CREATE INDEX IX_Goods_GoodsCode ON T_Goods (GoodsCode);
+-- A goods code names one item: unique, so two workstations cannot both add it.
+CREATE UNIQUE INDEX IX_Goods_GoodsCode ON T_Goods (GoodsCode);
 CREATE INDEX IX_Goods_Category ON T_Goods (Category);
 CREATE INDEX IX_Goods_tm ON T_Goods (tm);
 
@@ -179,9 +180,12 @@ CREATE TABLE T_SALE (
   memo         TEXT,
   F_User       TEXT                      -- 制单人
 );
-CREATE INDEX IX_Sale_BillCode ON T_SALE (BillCode);
+-- A bill number is taken once: unique, so a second workstation's bill of the
+-- same number is refused and saved under the next one.
+CREATE UNIQUE INDEX IX_Sale_BillCode ON T_SALE (BillCode);
 CREATE INDEX IX_Sale_CustCode ON T_SALE (CustCode);
-CREATE INDEX IX_Sale_BillDate ON T_SALE (BillDate);
+-- The date with the number: a period's bills are found without reading them.
+CREATE INDEX IX_Sale_BillDate ON T_SALE (BillDate, BillCode);
 
 CREATE TABLE T_SALEDetail (
   BillDetailID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -205,7 +209,9 @@ CREATE TABLE T_SALEDetail (
   zl           TEXT,
   gt           TEXT
 );
-CREATE INDEX IX_SaleDetail_BillCode ON T_SALEDetail (BillCode);
+-- The number with quantity and money: a period's count and sums are read
+-- from the index alone.
+CREATE INDEX IX_SaleDetail_BillCode ON T_SALEDetail (BillCode, Number, SaleMoney);
 CREATE INDEX IX_SaleDetail_GoodsCode ON T_SALEDetail (GoodsCode);
 CREATE INDEX IX_SaleDetail_tm ON T_SALEDetail (tm);
 

@@ -8,6 +8,7 @@
 #include "cli/CliPinyin.h"
 #include "cli/CliPrint.h"
 #include "cli/CliReminders.h"
+#include "cli/CliSales.h"
 #include "cli/CliStats.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/U_Data.h"
@@ -90,6 +91,12 @@ const std::vector<Command> &commands()
          [](Context &c) {
              const auto data = c.openDatabase();
              return data ? CliReminders::run(*data, c.args, c.out, c.err) : 1;
+         }},
+        {"sales", "sales --from DATE --to DATE [--out FILE]",
+         "列出期间（含首尾两天）的销售明细和合计；--out 按扩展名写 .csv、.xls 或 .xlsx 文件",
+         [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliSales::run(*data, c.args, c.out, c.err) : 1;
          }},
         {"capital", "capital AMOUNT [--bill]", "显示金额的大写（每一位都写出）；--bill 为销售单上的写法（如 贰佰元整）",
          [](Context &c) { return CliPrint::capital(c.args, c.out, c.err); }},

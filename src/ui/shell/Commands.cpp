@@ -1,9 +1,11 @@
 #include "ui/shell/Commands.h"
 #include "core/base/Session.h"
+#include "ui/customers/CategoryCommands.h"
 #include "ui/customers/CustomerCommands.h"
 #include "ui/maintenance/MaintenanceCommands.h"
 #include "ui/printing/PrintCommands.h"
 #include "ui/reference/ReferenceCommands.h"
+#include "ui/sales/SalesCommands.h"
 #include "ui/service/ServiceCommands.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/stats/StatsCommands.h"
@@ -30,6 +32,7 @@ const QList<CommandInfo> &CommandTable()
     namespace Maint = MaintenanceCommands;
     namespace Ref = ReferenceCommands;
     namespace Sh = ShellCommands;
+    namespace Sale = SalesCommands;
     namespace Print = PrintCommands;
     namespace Users = UserCommands;
     namespace Stats = StatsCommands;
@@ -69,7 +72,7 @@ const QList<CommandInfo> &CommandTable()
         {C::SearchCust, "SearchCust", "用户资料查询", {}, RightPos::SearchCust, Cust::search},
         {C::Searchwx, "Searchwx", "维修单查询", {}, RightPos::SearchRepair, Serv::searchRepairs},
         {C::shf, "shf", "回访记录查询", {}, kNotGated, Serv::searchVisits},
-        {C::M_A_Sale, "M_A_Sale", "销售分析", {}, kNotGated, nullptr},
+        {C::M_A_Sale, "M_A_Sale", "销售分析", {}, kNotGated, Sale::salesQuery},
         {C::s_ts, "s_ts", "投诉查询", {}, kNotGated, Serv::searchComplaints},
 
         // The first entry of the statistics menu opens the sales analysis.
@@ -98,15 +101,15 @@ const QList<CommandInfo> &CommandTable()
         {C::M_CustList, "M_CustList", "用户管理 ", {}, kNotGated, Cust::showList},
         {C::ExportCustCSV, "ExportCustCSV", "导出用户为Excel文件", {}, RightPos::ExportCust, Cust::exportList},
         {C::ShowField_Cust, "ShowField_Cust", "", {}, kNotGated, Cust::showColumns},
-        {C::addxs, "addxs", "添加&A", {}, kNotGated, nullptr},
-        {C::editxs, "editxs", "编辑&E", {}, kNotGated, nullptr},
-        {C::delexs, "delexs", "删除&D", {}, kNotGated, nullptr},
+        {C::addxs, "addxs", "添加&A", {}, kNotGated, Sale::addBill},
+        {C::editxs, "editxs", "编辑&E", {}, kNotGated, Sale::editBill},
+        {C::delexs, "delexs", "删除&D", {}, kNotGated, Sale::deleteBill},
         {C::PrintBill, "PrintBill", "销售单打印", {}, RightPos::PrintBill, Print::printSalesBill},
-        {C::M_Goods, "M_Goods", "商品管理", {}, kNotGated, nullptr},
-        {C::Goods_Category, "Goods_Category", "商品分类管理", {}, kNotGated, nullptr},
-        {C::AddGoods, "AddGoods", "新增&A", {}, kNotGated, nullptr},
-        {C::EditGoods, "EditGoods", "编辑&E", {}, kNotGated, nullptr},
-        {C::DelGoods, "DelGoods", "删除&D", {}, kNotGated, nullptr},
+        {C::M_Goods, "M_Goods", "商品管理", {}, kNotGated, Sale::goodsList},
+        {C::Goods_Category, "Goods_Category", "商品分类管理", {}, kNotGated, CategoryCommands::goodsCategories},
+        {C::AddGoods, "AddGoods", "新增&A", {}, kNotGated, Sale::addGoods},
+        {C::EditGoods, "EditGoods", "编辑&E", {}, kNotGated, Sale::editGoods},
+        {C::DelGoods, "DelGoods", "删除&D", {}, kNotGated, Sale::deleteGoods},
         {C::M_Web, "M_Web", "网上澄朴", {}, kNotGated, Sh::web},
     };
     return table;
@@ -130,18 +133,7 @@ bool isNotBuiltYet(Command command)
     // The commands whose windows are still to come; each leaves this list
     // when its window is built.
     static const QSet<Command> notBuiltYet = {
-        Command::M_Device,
-        Command::M_A_Sale,
-        Command::A_Engineer,
         Command::A_pj,
-        Command::addxs,
-        Command::editxs,
-        Command::delexs,
-        Command::M_Goods,
-        Command::Goods_Category,
-        Command::AddGoods,
-        Command::EditGoods,
-        Command::DelGoods,
     };
     return notBuiltYet.contains(command);
 }

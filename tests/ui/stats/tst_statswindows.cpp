@@ -317,7 +317,7 @@ private slots:
         bool salesOpened = false;
         main.setCommandHandler(Command::M_A_Sale, [&](const QVariant &) { salesOpened = true; });
         main.action(QStringLiteral("A_Engineer"))->trigger();
-        QCOMPARE(salesOpened, !isNotBuiltYet(Command::A_Engineer));
+        QVERIFY(salesOpened);
         QVERIFY(messages.shown.isEmpty());
     }
 };

@@ -1,0 +1,293 @@
+#include "core/customers/CategoryTree.h"
+#include "core/customers/CategoryCodes.h"
+#include "core/db/Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace CategoryTree {
+
+namespace {
+
+bool allDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool fail(QString *error, const QSqlQuery &q)
+{
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+// Whether a row of the table has exactly this code.
+int codeExists(const QSqlDatabase &db, const QString &table, const QString &code, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where code=?"));
+    q.addBindValue(code);
+    if (!q.exec() || !q.next()) {
+        fail(error, q);
+        return -1;
+    }
+    return q.value(0).toInt() > 0 ? 1 : 0;
+}
+
+// The two-digit number of a child code, 1 to 99, or 0 when it is not one.
+int childNumber(const QString &code)
+{
+    const QString tail = code.right(2);
+    if (tail.size() != 2 || !allDigits(tail))
+        return 0;
+    return tail.toInt();
+}
+
+QString childCode(const QString &parent, int number)
+{
+    return parent + QString::number(number).rightJustified(2, u'0');
+}
+
+} // namespace
+
+QString Node::text() const
+{
+    return nodeText(code, name);
+}
+
+QString nodeText(const QString &code, const QString &name)
+{
+    return code.trimmed() + u'-' + name.trimmed();
+}
+
+QString codeOfNodeText(const QString &text)
+{
+    const int dash = text.indexOf(u'-');
+    return dash < 0 ? text : text.left(dash);
+}
+
+QVector<Node> buildNodes(const QList<std::pair<QString, QString>> &rowsInCodeOrder)
+{
+    QVector<Node> nodes;
+    // The path from the root to the last node added: in code order every
+    // ancestor comes before its descendants.
+    QVector<int> path;
+    for (const auto &[rawCode, rawName] : rowsInCodeOrder) {
+        Node n;
+        n.code = rawCode.trimmed();
+        n.name = rawName.trimmed();
+        n.level = CategoryCodeLevel(kCategoryCodeRule, n.code);
+        if (n.level < 1)
+            continue;
+        while (!path.isEmpty()) {
+            const QString &above = nodes[path.last()].code;
+            if (above.size() < n.code.size() && n.code.startsWith(above))
+                break;
+            path.removeLast();
+        }
+        n.parent = path.isEmpty() ? -1 : path.last();
+        nodes.append(n);
+        path.append(int(nodes.size()) - 1);
+    }
+    return nodes;
+}
+
+bool isCategoryTable(const QSqlDatabase &db, const QString &table)
+{
+    if (table.isEmpty() || !db.tables().contains(table, Qt::CaseInsensitive))
+        return false;
+    const QSqlRecord r = db.record(table);
+    return r.indexOf(QStringLiteral("code")) >= 0 && r.indexOf(QStringLiteral("name")) >= 0;
+}
+
+namespace {
+bool checkTable(const QSqlDatabase &db, const QString &table, QString *error)
+{
+    if (isCategoryTable(db, table))
+        return true;
+    if (error)
+        *error = QStringLiteral("分类表 %1 不存在").arg(table);
+    return false;
+}
+
+bool readCodes(const QSqlDatabase &db, const QString &table, QStringList *codes, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select code from ") + table + QStringLiteral(" order by code")))
+        return fail(error, q);
+    while (q.next())
+        codes->append(q.value(0).toString().trimmed());
+    return true;
+}
+} // namespace
+
+bool loadNodes(const QSqlDatabase &db, const QString &table, QVector<Node> *nodes, QString *error)
+{
+    if (!checkTable(db, table, error))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select code, name from ") + table + QStringLiteral(" order by code")))
+        return fail(error, q);
+    QList<std::pair<QString, QString>> rows;
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString()});
+    *nodes = buildNodes(rows);
+    return true;
+}
+
+QString proposeCode(const QStringList &codes, const QString &selected, Placement placement)
+{
+    if (codes.isEmpty())
+        return QStringLiteral("01");
+    QString p = selected.trimmed();
+    if (p == u"0")
+        p.clear();
+    // The parent under which the new node goes.
+    QString parent;
+    if (placement == Placement::Child)
+        parent = p;
+    else
+        parent = p.size() >= 2 ? p.left(p.size() - 2) : QString();
+
+    QVector<bool> used(100, false);
+    int highest = 0;
+    for (const QString &c : codes) {
+        if (c.size() != parent.size() + 2 || !c.startsWith(parent))
+            continue;
+        const int n = childNumber(c);
+        if (n > 0) {
+            used[n] = true;
+            highest = qMax(highest, n);
+        }
+    }
+    if (highest < 99)
+        return childCode(parent, highest + 1);
+    for (int n = 1; n < 99; ++n)
+        if (!used[n])
+            return childCode(parent, n);
+    return QString();
+}
+
+Proposal proposeCode(const QSqlDatabase &db, const QString &table, const QString &selected, Placement placement)
+{
+    Proposal result;
+    QStringList codes;
+    if (!checkTable(db, table, &result.error) || !readCodes(db, table, &codes, &result.error))
+        return result;
+    result.code = proposeCode(codes, selected, placement);
+    result.exhausted = result.code.isEmpty();
+    return result;
+}
+
+CodeCheck checkNewCode(const QSqlDatabase &db, const QString &table, const QString &rawCode, QString *error)
+{
+    const QString code = rawCode.trimmed();
+    if (!allDigits(code))
+        return CodeCheck::NotNumber;
+    if (code.size() % 2 != 0 || (!code.isEmpty() && CategoryCodeLevel(kCategoryCodeRule, code) < 1))
+        return CodeCheck::BadRule;
+    if (!checkTable(db, table, error))
+        return CodeCheck::Error;
+    int exists = codeExists(db, table, code, error);
+    if (exists < 0)
+        return CodeCheck::Error;
+    if (exists > 0)
+        return CodeCheck::Duplicate;
+    if (code.size() != 2) {
+        exists = codeExists(db, table, code.left(qMax(0, int(code.size()) - 2)), error);
+        if (exists < 0)
+            return CodeCheck::Error;
+        if (exists == 0)
+            return CodeCheck::NoParent;
+    }
+    return CodeCheck::Ok;
+}
+
+CodeCheck addCategory(const QSqlDatabase &db, const QString &table, const QString &code, const QString &name,
+                      QString *error)
+{
+    Transaction t(db);
+    if (!t.isActive()) {
+        if (error)
+            *error = t.lastError();
+        return CodeCheck::Error;
+    }
+    const CodeCheck check = checkNewCode(db, table, code, error);
+    if (check != CodeCheck::Ok)
+        return check;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into ") + table + QStringLiteral(" (code, name) values (?, ?)"));
+    q.addBindValue(code.trimmed());
+    q.addBindValue(name.trimmed());
+    if (!q.exec()) {
+        fail(error, q);
+        return CodeCheck::Error;
+    }
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return CodeCheck::Error;
+    }
+    return CodeCheck::Ok;
+}
+
+RenameOutcome renameCategory(const QSqlDatabase &db, const QString &table, const QString &rawCode,
+                             const QString &name, QString *error)
+{
+    const QString code = rawCode.trimmed();
+    if (code.isEmpty())
+        return RenameOutcome::NoCode;
+    if (!checkTable(db, table, error))
+        return RenameOutcome::Error;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update ") + table + QStringLiteral(" set name=? where code=?"));
+    q.addBindValue(name.trimmed());
+    q.addBindValue(code);
+    if (!q.exec()) {
+        fail(error, q);
+        return RenameOutcome::Error;
+    }
+    return q.numRowsAffected() > 0 ? RenameOutcome::Ok : RenameOutcome::Missing;
+}
+
+DeleteOutcome deleteCategory(const QSqlDatabase &db, const QString &table, const QString &rawCode, QString *error)
+{
+    const QString code = rawCode.trimmed();
+    if (!checkTable(db, table, error))
+        return DeleteOutcome::Error;
+    Transaction t(db);
+    QSqlQuery q(db);
+    // A row below this one: a longer code that starts with it.
+    q.prepare(QStringLiteral("select count(*) from ") + table
+              + QStringLiteral(" where length(code)>? and substr(code, 1, ?)=?"));
+    q.addBindValue(code.size());
+    q.addBindValue(code.size());
+    q.addBindValue(code);
+    if (!q.exec() || !q.next()) {
+        fail(error, q);
+        return DeleteOutcome::Error;
+    }
+    if (!code.isEmpty() && q.value(0).toInt() > 0)
+        return DeleteOutcome::HasChildren;
+    QSqlQuery d(db);
+    d.prepare(QStringLiteral("delete from ") + table + QStringLiteral(" where code=?"));
+    d.addBindValue(code);
+    if (!d.exec()) {
+        fail(error, d);
+        return DeleteOutcome::Error;
+    }
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return DeleteOutcome::Error;
+    }
+    return DeleteOutcome::Ok;
+}
+
+} // namespace CategoryTree

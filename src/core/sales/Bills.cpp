@@ -1,0 +1,246 @@
+#include "core/sales/Bills.h"
+#include "core/base/Money.h"
+#include "core/db/Dataset.h"
+#include "core/db/Transaction.h"
+#include "core/sales/BillNumbers.h"
+#include "core/sales/SalesErrors.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Bills {
+
+namespace {
+
+bool setAll(Dataset *lines, const QList<std::pair<const char *, QVariant>> &values)
+{
+    for (const auto &[field, value] : values)
+        if (!lines->setFieldValue(QString::fromLatin1(field), value))
+            return false;
+    return true;
+}
+
+QVariant price(double jg)
+{
+    return Money::fromDouble(jg).toDouble();
+}
+
+bool exec(QSqlQuery &q, QString *error)
+{
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+// Every cached line: the bill's number and the stored line money.
+bool stampLines(Dataset *lines, const QString &billCode, QString *error)
+{
+    if (lines->isEditing() && !lines->post()) {
+        *error = lines->lastError();
+        return false;
+    }
+    lines->fetchAll();
+    for (int i = 0; i < lines->fetchedCount(); ++i) {
+        const Money money = Money::lineAmount(lines->value(i, QStringLiteral("SalePrice")).toDouble(),
+                                              lines->value(i, QStringLiteral("Number")).toDouble(),
+                                              lines->value(i, QStringLiteral("Discount")).toDouble());
+        const bool sameCode = lines->value(i, QStringLiteral("BillCode")).toString() == billCode;
+        const QVariant stored = lines->value(i, QStringLiteral("SaleMoney"));
+        if (sameCode && !stored.isNull() && Money::fromVariant(stored) == money)
+            continue;
+        if (!lines->moveTo(i) || !lines->edit()
+            || !setAll(lines, {{"BillCode", billCode}, {"SaleMoney", money.toDouble()}}) || !lines->post()) {
+            *error = lines->lastError();
+            lines->cancel();
+            return false;
+        }
+    }
+    return true;
+}
+
+void showBill(Dataset *bills, const QString &billCode)
+{
+    if (!bills)
+        return;
+    if (bills->isOpen())
+        bills->refresh();
+    bills->locate(QStringLiteral("BillCode"), billCode);
+}
+
+int codeStored(const QSqlDatabase &db, const QString &billCode, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from T_SALE where BillCode=?"));
+    q.addBindValue(billCode);
+    if (!exec(q, error) || !q.next())
+        return -1;
+    return q.value(0).toInt() > 0 ? 1 : 0;
+}
+
+} // namespace
+
+QString linesStatement()
+{
+    return QStringLiteral("select * from T_SALEDetail where BillCode=:BillCode order by BillDetailID");
+}
+
+bool appendPickedLine(Dataset *lines, const Goods::Record &g, const QString &billCode)
+{
+    if (!lines->append())
+        return false;
+    const bool ok = setAll(lines, {
+        {"BillCode", billCode}, {"GoodsCode", g.code}, {"GoodsName", g.name}, {"GoodsUnit", g.unit},
+        {"Units", g.units}, {"Number", 0}, {"SalePrice", price(g.price)}, {"Discount", 1},
+        {"zsz", g.salePrice}, {"zzl", g.inPrice}, {"jd", g.costPrice}, {"ys", g.ys}, {"sc", g.sc},
+        {"tm", g.tm}, {"Memo", g.memo},
+    });
+    if (!ok || !lines->post()) {
+        lines->cancel();
+        return false;
+    }
+    return true;
+}
+
+bool fillTypedLine(Dataset *lines, const Goods::Record &g, const QString &billCode)
+{
+    if (!lines->edit())
+        return false;
+    const bool ok = setAll(lines, {
+        {"GoodsName", g.name}, {"GoodsUnit", g.unit}, {"Units", g.units}, {"Number", 1},
+        {"SalePrice", price(g.price)}, {"Discount", 1}, {"BillCode", billCode},
+    });
+    if (!ok || !lines->post()) {
+        lines->cancel();
+        return false;
+    }
+    return true;
+}
+
+int lineStored(const QSqlDatabase &db, const QString &billCode, const QString &goodsCode, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from T_SALEDetail where BillCode=? and GoodsCode=?"));
+    q.addBindValue(billCode);
+    q.addBindValue(goodsCode);
+    if (!exec(q, error) || !q.next())
+        return -1;
+    return q.value(0).toInt() > 0 ? 1 : 0;
+}
+
+SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bills)
+{
+    SaveResult result;
+    h.billCode = h.billCode.trimmed();
+    const int stored = codeStored(db, h.billCode, &result.error);
+    if (stored != 0) {
+        result.outcome = stored > 0 ? Outcome::Duplicate : Outcome::Failed;
+        return result;
+    }
+    // A number taken by another workstation since the check: the next one.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Transaction t(db);
+        if (!t.isActive()) {
+            result.error = t.lastError();
+            return result;
+        }
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into T_SALE (BillCode, BillDate, CustCode, CustName, memo, F_User, oldbill) "
+                                 "values (?, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariant &v : {QVariant(h.billCode), QVariant(h.billDate.toString(QStringLiteral("yyyy-MM-dd"))),
+                                  QVariant(h.custCode), QVariant(h.custName), QVariant(h.memo), QVariant(h.user),
+                                  QVariant(h.oldbill)})
+            q.addBindValue(v);
+        if (!q.exec()) {
+            result.error = q.lastError().text();
+            if (!IsUniqueKeyConflict(result.error))
+                return result;
+            t.rollback();
+            // The number after both the one refused and the largest stored.
+            const QString next = BillNumbers::following(h.billCode);
+            if (next.isEmpty())
+                return result;
+            const QString pre = next.left(10);
+            const QString stored = BillNumbers::next(db, QDate::fromString(pre.mid(2), QStringLiteral("yyyyMMdd")));
+            h.billCode = BillNumbers::sequenceOf(stored, pre) > BillNumbers::sequenceOf(next, pre) ? stored : next;
+            continue;
+        }
+        if (!stampLines(lines, h.billCode, &result.error))
+            return result;
+        if (!lines->applyUpdates()) {
+            result.error = lines->lastError();
+            return result;
+        }
+        if (!t.commit()) {
+            result.error = t.lastError();
+            return result;
+        }
+        lines->commitUpdates();
+        result.outcome = Outcome::Saved;
+        result.billCode = h.billCode;
+        result.error.clear();
+        showBill(bills, h.billCode);
+        return result;
+    }
+    return result;
+}
+
+SaveResult saveEdited(const QSqlDatabase &db, const Header &h, Dataset *lines, Dataset *bills)
+{
+    SaveResult result;
+    result.billCode = h.billCode.trimmed();
+    Transaction t(db);
+    if (!t.isActive()) {
+        result.error = t.lastError();
+        return result;
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update T_SALE set BillDate=?, CustCode=?, CustName=?, memo=?, oldbill=? where BillCode=?"));
+    for (const QVariant &v : {QVariant(h.billDate.toString(QStringLiteral("yyyy-MM-dd"))), QVariant(h.custCode),
+                              QVariant(h.custName), QVariant(h.memo), QVariant(h.oldbill), QVariant(result.billCode)})
+        q.addBindValue(v);
+    if (!exec(q, &result.error))
+        return result;
+    if (!stampLines(lines, result.billCode, &result.error))
+        return result;
+    if (!lines->applyUpdates()) {
+        result.error = lines->lastError();
+        return result;
+    }
+    if (!t.commit()) {
+        result.error = t.lastError();
+        return result;
+    }
+    lines->commitUpdates();
+    result.outcome = Outcome::Saved;
+    showBill(bills, result.billCode);
+    return result;
+}
+
+bool remove(Dataset *bills, QString *error)
+{
+    if (!bills->isOpen() || bills->currentRow() < 0)
+        return false;
+    const QString code = bills->fieldText(QStringLiteral("BillCode"));
+    const QVariant id = bills->fieldValue(QStringLiteral("SaleID"));
+    QSqlDatabase db = bills->database();
+    Transaction t(db);
+    QSqlQuery head(db);
+    head.prepare(QStringLiteral("delete from T_SALE where SaleID=?"));
+    head.addBindValue(id);
+    QSqlQuery lines(db);
+    lines.prepare(QStringLiteral("delete from T_SALEDetail where BillCode=?"));
+    lines.addBindValue(code);
+    if (!t.isActive() || !exec(head, error) || !exec(lines, error))
+        return false;
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    bills->refresh();
+    return true;
+}
+
+} // namespace Bills

@@ -1,0 +1,285 @@
+// The sales bill editor and the goods picker: lines picked and typed, the
+// saves, the duplicate number, cancelling, and the bill record commands.
+#include "core/base/Session.h"
+#include "core/db/Dataset.h"
+#include "core/db/DatasetModel.h"
+#include "TestSupport.h"
+#include "ui/sales/U_Addxs.h"
+#include "ui/sales/U_SelectGoods.h"
+#include "ui/widgets/DataGrid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString Prefix = QStringLiteral("XS") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+
+void addCustomerAndGoods(TestHome &home)
+{
+    home.exec("insert into Custom (CustCode, Company, mobile) values ('C1', '王芳', '13800001111')");
+    const char *goods[][4] = {{"SP0001", "钻石戒指", "12.5", "6901"}, {"SP0002", "黄金项链", "1.23456", "6902"},
+                              {"SP0003", "铂金手链", "300", "6903"}};
+    for (const auto &g : goods)
+        home.exec("insert into T_Goods (GoodsCode, GoodsName, jg, tm, SalePrice, InPrice) values (?, ?, ?, ?, '0.3ct', '3g')",
+                  {g[0], QString::fromUtf8(g[1]), QString::fromLatin1(g[2]).toDouble(), g[3]});
+    TFrm_Data *d = home.data();
+    QVERIFY(d->OpenSql(d->Qry_Cust, "select * from Custom order by custid"));
+    QVERIFY(d->OpenSql(d->Qry_xs, "select * from T_SALE where CustCode=:CustCode order by SaleID"));
+}
+
+void storeBill(TestHome &home, const QString &code, const QStringList &goods)
+{
+    home.exec("insert into T_SALE (BillCode, BillDate, CustCode, CustName, F_User) values (?, '2024-01-05', 'C1', '王芳', '老李')",
+              {code});
+    for (const QString &g : goods)
+        home.exec("insert into T_SALEDetail (BillCode, GoodsCode, Number, SalePrice, Discount, SaleMoney) "
+                  "values (?, ?, 1, 10, 1, 10)", {code, g});
+    QVERIFY(home.data()->Qry_xs->refresh());
+    QVERIFY(home.data()->Qry_xs->last());
+}
+
+// Picks the goods codes in the picker the editor opens, as a user would.
+void pickInPicker(TFrm_Addxs &editor, const QStringList &codes, int *leftInList = nullptr)
+{
+    QTimer::singleShot(0, [&] {
+        auto *picker = qobject_cast<TFrm_SelectGoods *>(QApplication::activeModalWidget());
+        QVERIFY(picker);
+        for (const QString &code : codes) {
+            QVERIFY(picker->Qry_SelectGoods->locate("GoodsCode", code));
+            picker->Btn_SelectClick();
+        }
+        if (leftInList)
+            *leftInList = picker->Qry_SelectGoods->recordCount();
+        picker->reject();
+    });
+    editor.SpeedButton1Click();
+}
+
+void setQuantity(Dataset *lines, int row, double number, double discount)
+{
+    QVERIFY(lines->moveTo(row));
+    QVERIFY(lines->setFieldValue("Number", number));
+    QVERIFY(lines->setFieldValue("Discount", discount));
+    QVERIFY(lines->post());
+}
+
+// Types a goods code into a new line and presses Enter in its column.
+void typeCode(TFrm_Addxs &editor, const QString &code)
+{
+    Dataset *lines = Frm_Data()->Qry_BillDetail;
+    editor.appendEmptyLine();
+    QVERIFY(lines->setFieldValue("GoodsCode", code));
+    QTableView *view = editor.DBGridEh1->view();
+    QCOMPARE(editor.DBGridEh1->model()->fieldOf(view->currentIndex().column()), QStringLiteral("GoodsCode"));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+QStringList storedLines(TestHome &home)
+{
+    QStringList out;
+    QSqlQuery q(home.data()->ADOConnection1());
+    q.exec("select BillCode, GoodsCode, Number, SaleMoney from T_SALEDetail order by BillDetailID");
+    while (q.next())
+        out << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                q.value(2).toString(), q.value(3).toString());
+    return out;
+}
+
+} // namespace
+
+class TestSalesBill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        CurrentOperator() = TCurrentOperator();
+        CurrentOperator().UserName = QStringLiteral("小王");
+    }
+
+    void newBillWithPickedAndTypedLines()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        ScriptedMessages messages;
+        TFrm_Addxs editor;
+        editor.IsAdd = true;
+        editor.show();
+        QCOMPARE(editor.windowTitle(), QStringLiteral("新增销售单"));
+        QCOMPARE(editor.Edit_Bill->text(), Prefix + "0001");
+        QCOMPARE(editor.Edit_oldbill->text(), QStringLiteral("13800001111"));
+        QCOMPARE(editor.Edit_User->text(), QStringLiteral("小王"));
+        QCOMPARE(editor.Combo_Cust->currentText(), QStringLiteral("王芳"));
+
+        int left = -1;
+        pickInPicker(editor, {"SP0001", "SP0002"}, &left);
+        QCOMPARE(left, 1);   // the picked rows left the picker's list
+        Dataset *lines = home.data()->Qry_BillDetail;
+        QCOMPARE(lines->recordCount(), 2);
+        QCOMPARE(lines->value(0, "Number").toDouble(), 0.0);
+        setQuantity(lines, 0, 3, 0.9);
+        setQuantity(lines, 1, 1, 1);
+        QCOMPARE(lines->value(0, "MONEY").toDouble(), 33.75);
+        QCOMPARE(lines->value(1, "MONEY").toDouble(), 1.2346);
+
+        typeCode(editor, "SP0003");
+        QCOMPARE(lines->fieldValue("GoodsName").toString(), QStringLiteral("铂金手链"));
+        QCOMPARE(lines->fieldValue("Number").toDouble(), 1.0);
+        typeCode(editor, "NOPE");
+        QCOMPARE(messages.lastText(), QStringLiteral("商品\"NOPE\"不存在，请检查输入!"));
+        QCOMPARE(editor.DBGridEh1->view()->currentIndex().column(), 0);
+        // The line with the unknown code is left out, as are blank lines.
+        QVERIFY(lines->locate("GoodsCode", "NOPE"));
+        QVERIFY(lines->setFieldValue("GoodsCode", QString()));
+        QVERIFY(lines->post());
+
+        editor.Memo1->setPlainText("生日礼物");
+        editor.Btn_OKClick();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        const QString bill = Prefix + "0001";
+        QCOMPARE(storedLines(home), (QStringList{bill + " SP0001 3 33.75", bill + " SP0002 1 1.2346", bill + " SP0003 1 300"}));
+        compareRow(home.row("select * from T_SALE"), {{"BillCode", bill}, {"CustCode", "C1"}, {"CustName", QStringLiteral("王芳")},
+                                                      {"F_User", QStringLiteral("小王")}, {"memo", QStringLiteral("生日礼物")},
+                                                      {"oldbill", "13800001111"}});
+        // The sales list shows the new bill as its current row, with its lines.
+        QCOMPARE(home.data()->Qry_xs->fieldText("BillCode"), bill);
+        QCOMPARE(columnValues(lines, "GoodsCode"), (QStringList{"SP0001", "SP0002", "SP0003"}));
+    }
+
+    void navigatorMovesThroughTheCustomersBills()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        storeBill(home, "XS202401050001", {"SP0001"});
+        storeBill(home, "XS202401060001", {"SP0002", "SP0003"});
+        TFrm_Addxs editor;
+        editor.IsAdd = false;
+        editor.show();
+        QCOMPARE(editor.Edit_Bill->text(), QStringLiteral("XS202401060001"));
+        QTest::mouseClick(editor.DBNavigator1->Nav_First, Qt::LeftButton);
+        QCOMPARE(editor.Edit_Bill->text(), QStringLiteral("XS202401050001"));
+        QCOMPARE(columnValues(home.data()->Qry_BillDetail, "GoodsCode"), QStringList{"SP0001"});
+        editor.reject();
+    }
+
+    void duplicateNumberGivesANewOne()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        ScriptedMessages messages;
+        TFrm_Addxs editor;
+        editor.show();
+        pickInPicker(editor, {"SP0001"});
+        // Another workstation saves a bill under the number shown.
+        home.exec("insert into T_SALE (BillCode) values (?)", {Prefix + "0001"});
+        editor.Btn_OKClick();
+        QCOMPARE(messages.lastText(), QStringLiteral("单据编号有重复，程序将自动生成新的编号!"));
+        QCOMPARE(messages.shown.last().title, QStringLiteral("提醒"));
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.Edit_Bill->text(), Prefix + "0002");
+        editor.Btn_OKClick();
+        QCOMPARE(storedLines(home), QStringList{Prefix + "0002 SP0001 0 0"});
+    }
+
+    void cancelStoresNothing()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        TFrm_Addxs editor;
+        editor.show();
+        pickInPicker(editor, {"SP0001", "SP0003"});
+        editor.reject();
+        QCOMPARE(home.scalar("select count(*) from T_SALE").toInt(), 0);
+        QVERIFY(storedLines(home).isEmpty());
+        QVERIFY(!home.data()->Qry_BillDetail->hasPendingUpdates());
+        QCOMPARE(home.data()->Qry_BillDetail->recordCount(), 0);
+    }
+
+    void deletedLineComesBackOnCancel()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        storeBill(home, "XS202401050001", {"SP0001", "SP0002"});
+        TFrm_Addxs editor;
+        editor.IsAdd = false;
+        editor.show();
+        QCOMPARE(editor.windowTitle(), QStringLiteral("保存销售单"));
+        QCOMPARE(editor.Edit_User->text(), QStringLiteral("老李"));
+        Dataset *lines = home.data()->Qry_BillDetail;
+        QCOMPARE(lines->recordCount(), 2);
+        QVERIFY(lines->first());
+        editor.SpeedButton2Click();
+        QCOMPARE(lines->recordCount(), 1);
+        editor.reject();
+        QCOMPARE(storedLines(home), (QStringList{"XS202401050001 SP0001 1 10", "XS202401050001 SP0002 1 10"}));
+        // The shared line list shows the stored bill again, for the print.
+        QCOMPARE(columnValues(lines, "GoodsCode"), (QStringList{"SP0001", "SP0002"}));
+    }
+
+    void pickingGoodsAlreadyOnTheBillAsks()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        storeBill(home, "XS202401050001", {"SP0001"});
+        ScriptedMessages messages;
+        messages.answers = {Messages::No, Messages::Yes};
+        TFrm_Addxs editor;
+        editor.IsAdd = false;
+        editor.show();
+        pickInPicker(editor, {"SP0001"});
+        QCOMPARE(messages.lastText(), QStringLiteral("SP0001已经添加，还要添加吗？"));
+        QCOMPARE(messages.shown.last().title, QStringLiteral("询问"));
+        QCOMPARE(home.data()->Qry_BillDetail->recordCount(), 1);
+        pickInPicker(editor, {"SP0001"});
+        QCOMPARE(home.data()->Qry_BillDetail->recordCount(), 2);
+        editor.Btn_OKClick();
+        QCOMPARE(home.scalar("select count(*) from T_SALEDetail where GoodsCode='SP0001'").toInt(), 2);
+    }
+
+    void failedSaveStoresNothing()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        home.exec("create trigger bad_line before insert on T_SALEDetail when new.GoodsCode='SP0003' "
+                  "begin select raise(abort, 'disk full'); end");
+        ScriptedMessages messages;
+        TFrm_Addxs editor;
+        editor.show();
+        pickInPicker(editor, {"SP0001", "SP0003"});
+        editor.Btn_OKClick();
+        QCOMPARE(messages.lastText(), QStringLiteral("数据出错,单据不能保存!"));
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(home.scalar("select count(*) from T_SALE").toInt(), 0);
+        QVERIFY(storedLines(home).isEmpty());
+    }
+
+    void grab()
+    {
+        if (qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            QSKIP("AFTERSALES_GRAB_DIR not set");
+        TestHome home;
+        addCustomerAndGoods(home);
+        TFrm_Addxs editor;
+        editor.show();
+        pickInPicker(editor, {"SP0001", "SP0002"});
+        setQuantity(home.data()->Qry_BillDetail, 0, 2, 0.95);
+        QTest::qWait(50);
+        editor.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/sales-bill.png"));
+        TFrm_SelectGoods picker(TFrm_SelectGoods::AddLines);
+        picker.show();
+        QTest::qWait(50);
+        picker.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/goods-picker.png"));
+        editor.reject();
+    }
+};
+
+QTEST_MAIN(TestSalesBill)
+#include "tst_salesbill.moc"
