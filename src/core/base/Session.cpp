@@ -47,3 +47,16 @@ bool LoadRights(const QSqlDatabase &db, QString *error)
         applyHandler()();
     return true;
 }
+
+bool mayDeleteRecord(OwnershipRule rule, const TCurrentOperator &op, const QString &recordUser)
+{
+    switch (rule) {
+    case OwnershipRule::Anyone:
+        return true;
+    case OwnershipRule::OwnUnlessAdministrator:
+        return op.Permit == 0 || recordUser == op.UserName;
+    case OwnershipRule::OwnForOrdinaryUser:
+        return op.Permit != 1 || recordUser == op.UserName;
+    }
+    return false;
+}

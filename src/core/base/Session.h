@@ -33,6 +33,14 @@ enum : int {
 
 TCurrentOperator &CurrentOperator();
 
+// Who may delete a record kept under an operator's name (F_User).
+enum class OwnershipRule {
+    Anyone,                  // complaints
+    OwnUnlessAdministrator,  // visits: an operator whose permit is not 0 deletes only his own
+    OwnForOrdinaryUser,      // repairs and customers: an ordinary user (permit 1) deletes only his own
+};
+bool mayDeleteRecord(OwnershipRule rule, const TCurrentOperator &op, const QString &recordUser);
+
 // The longest operator name kept, in GBK bytes.
 constexpr int kOperatorNameBytes = 20;
 QString operatorNameForSession(const QString &listText);

@@ -1,4 +1,5 @@
 #include "core/customers/CustomerNumbers.h"
+#include "core/base/StoredDate.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,7 +55,7 @@ QString monthDay(const QDate &date)
 {
     if (!date.isValid() || date == blankDate())
         return {};
-    return date.toString(QStringLiteral("MM-dd"));
+    return StoredDate::monthDay(date);
 }
 
 bool numberTaken(const QSqlDatabase &db, const QString &code, const QVariant &exceptId, bool *taken, QString *error)

@@ -76,6 +76,8 @@ public:
     void fetchAll();
     bool isEmpty();
     int currentRow() const { return m_current; }
+    // Open, not empty, and on a row: something a record command can work on.
+    bool hasCurrentRow() { return isOpen() && !isEmpty() && currentRow() >= 0; }
     bool moveTo(int row);
     bool first() { return moveTo(0); }
     bool last();

@@ -1,4 +1,5 @@
 #include "core/db/SearchStatement.h"
+#include "core/base/StoredDate.h"
 
 #include "core/base/Session.h"
 
@@ -52,12 +53,12 @@ void SearchStatement::addContains(const QString &column, const QString &text)
 
 void SearchStatement::addDateFrom(const QString &column, const QDate &from)
 {
-    add(QStringLiteral("(%1>=?)").arg(column), {from.toString(QStringLiteral("yyyy-MM-dd"))});
+    add(QStringLiteral("(%1>=?)").arg(column), {StoredDate::day(from)});
 }
 
 void SearchStatement::addDateTo(const QString &column, const QDate &to)
 {
-    add(QStringLiteral("(%1<? and %1<>'')").arg(column), {to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
+    add(QStringLiteral("(%1<? and %1<>'')").arg(column), {StoredDate::day(to.addDays(1))});
 }
 
 QString SearchStatement::sql() const

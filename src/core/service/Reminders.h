@@ -3,6 +3,7 @@
 #include <QString>
 
 class Dataset;
+class QSqlDatabase;
 
 // What falls due on a day.
 namespace Reminders {
@@ -18,5 +19,10 @@ QString monthDay(const QDate &day);
 bool openDueVisits(Dataset *dataset, const QDate &day);
 // The customers whose birthday or anniversary is on the day, each once.
 bool openDueCustomers(Dataset *dataset, const QDate &day);
+
+// Whether anything falls due on the day: the main window's timer asks
+// every second, so these read one row at most.
+bool anyVisitDue(const QSqlDatabase &db, const QDate &day);
+bool anyCustomerDue(const QSqlDatabase &db, const QDate &day);
 
 } // namespace Reminders

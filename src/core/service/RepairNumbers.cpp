@@ -1,11 +1,12 @@
 #include "core/service/RepairNumbers.h"
+#include "core/base/StoredDate.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 QString RepairNumbers::prefix(const QDate &reportDate)
 {
-    return QStringLiteral("WX-") + reportDate.toString(QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral("WX-") + StoredDate::day(reportDate);
 }
 
 QString RepairNumbers::PadNo(qint64 number)

@@ -1,26 +1,81 @@
 #include "ui/customers/CustomerCommands.h"
 #include "core/db/Dataset.h"
-#include "ui/customers/U_AddCust.h"
 #include "core/db/U_Data.h"
-#include "ui/shell/U_Main.h"
+#include "ui/customers/DeleteCustomers.h"
+#include "ui/customers/U_AddCust.h"
+#include "ui/customers/U_Custom.h"
+#include "ui/widgets/U_Field.h"
+#include "ui/customers/U_S_Cust.h"
+#include "ui/widgets/ExportGrid.h"
+#include "ui/widgets/Shell.h"
+
+#include <QApplication>
+
+namespace CustomerCommands {
 
 namespace {
 
-void openCustomerEditor(TFrm_Main *main, bool add)
+QWidget *mainWidget()
 {
-    TFrm_AddCust editor(main);
+    return Shell::instance() ? Shell::instance()->widget() : nullptr;
+}
+
+void openEditor(bool add)
+{
+    TFrm_AddCust editor(mainWidget());
     editor.IsAdd = add;
     editor.exec();
 }
 
 } // namespace
 
-void RegisterCustomerCommands(TFrm_Main *main)
+void showHome(const QVariant &)
 {
-    main->setCommandHandler(QStringLiteral("AddCust"), [main] { openCustomerEditor(main, true); });
-    main->setCommandHandler(QStringLiteral("EditCust"), [main] {
-        Dataset *cust = Frm_Data()->Qry_Cust;
-        if (cust->isOpen() && !cust->isEmpty() && cust->currentRow() >= 0)
-            openCustomerEditor(main, false);
-    });
+    if (Shell *shell = Shell::instance())
+        shell->ShowChild<TFrm_Custom>();
 }
+
+void showList(const QVariant &)
+{
+    if (Shell *shell = Shell::instance())
+        shell->ShowChild<TFrm_Custom>()->reloadAll();
+}
+
+void add(const QVariant &)
+{
+    openEditor(true);
+}
+
+void edit(const QVariant &)
+{
+    if (Frm_Data()->Qry_Cust->hasCurrentRow())
+        openEditor(false);
+}
+
+void remove(const QVariant &)
+{
+    DeleteCustomers(mainWidget());
+}
+
+void exportList(const QVariant &)
+{
+    if (TFrm_Custom *browser = TFrm_Custom::instance())
+        ExportGridToXls(Frm_Data()->Qry_Cust, browser->Grid_Cust);
+}
+
+void showColumns(const QVariant &)
+{
+    // One column dialog at a time.
+    if (qobject_cast<TFrm_Field *>(QApplication::activeModalWidget()))
+        return;
+    TFrm_Field dlg(QStringLiteral("Custom"), mainWidget());
+    dlg.exec();
+}
+
+void search(const QVariant &)
+{
+    if (Shell *shell = Shell::instance())
+        shell->ShowChild<TFrm_S_Cust>();
+}
+
+} // namespace CustomerCommands

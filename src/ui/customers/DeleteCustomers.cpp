@@ -5,7 +5,6 @@
 #include "core/base/Session.h"
 #include "ui/customers/U_Custom.h"
 #include "core/db/U_Data.h"
-#include "ui/shell/U_Main.h"
 
 
 QList<CustomerToDelete> CustomersToDelete()
@@ -50,9 +49,4 @@ void DeleteCustomers(QWidget *owner)
             Messages::dialog(QStringLiteral("删除记录失败!"), Messages::Icon::Question, Messages::Ok, owner);
     if (TFrm_Custom *browser = TFrm_Custom::instance())
         browser->showCustomerCount();
-}
-
-void RegisterCustomerDeleteCommand(TFrm_Main *main)
-{
-    main->setCommandHandler(QStringLiteral("DelCust"), [main] { DeleteCustomers(main); });
 }

@@ -2,7 +2,6 @@
 #include "core/customers/CustomerDelete.h"
 
 class QWidget;
-class TFrm_Main;
 
 // The customers the delete command works on: the rows marked in the
 // customer browser's grid, in the order of marking, or else the current
@@ -14,5 +13,3 @@ QList<CustomerToDelete> CustomersToDelete();
 // each customer in its own transaction; a failure is reported and the next
 // customer still tried.
 void DeleteCustomers(QWidget *owner);
-
-void RegisterCustomerDeleteCommand(TFrm_Main *main);

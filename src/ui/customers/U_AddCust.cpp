@@ -1,4 +1,5 @@
 #include "ui/customers/U_AddCust.h"
+#include "core/base/StoredDate.h"
 #include "core/customers/CustomerNumbers.h"
 #include "core/db/Dataset.h"
 #include "ui/widgets/DictComboBox.h"
@@ -6,7 +7,6 @@
 #include "core/customers/Pinyin.h"
 #include "core/base/Session.h"
 #include "core/db/Transaction.h"
-#include "ui/service/U_AddContact.h"
 #include "core/db/U_Data.h"
 
 #include <QCheckBox>
@@ -60,7 +60,7 @@ QVariant carriedValue(const QString &field, const QVariant &stored)
         return ok ? QVariant(d) : stored;
     }
     if (field.compare(QLatin1String("gm"), Qt::CaseInsensitive) == 0) {
-        const QDate day = VisitRules::storedDate(stored);
+        const QDate day = StoredDate::parse(stored);
         return day.isValid() ? QVariant(day) : stored;
     }
     if (stored.isNull() || isOneOf(field, kUntrimmedTexts))
@@ -264,8 +264,8 @@ void TFrm_AddCust::LoadFields()
     Edit_Company->setText(text("Company"));
     Edit_people1->setText(text("people1"));
     Edit_tm->setText(text("tm"));
-    setDay(Date_installdate, VisitRules::storedDate(q->fieldValue(QStringLiteral("installdate"))));
-    setDay(Date_buydate, VisitRules::storedDate(q->fieldValue(QStringLiteral("buydate"))));
+    setDay(Date_installdate, StoredDate::parse(q->fieldValue(QStringLiteral("installdate"))));
+    setDay(Date_buydate, StoredDate::parse(q->fieldValue(QStringLiteral("buydate"))));
     setComboText(Combo_Company1, text("Company1"));
     setComboText(Combo_depart, text("depart"));
     Edit_lianxi1->setText(text("lianxi1"));

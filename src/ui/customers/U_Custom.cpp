@@ -6,8 +6,8 @@
 #include "core/base/Session.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/U_Data.h"
-#include "ui/customers/U_Field.h"
-#include "ui/shell/U_Main.h"
+#include "ui/widgets/U_Field.h"
+#include "ui/widgets/Shell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,16 +41,28 @@ public:
     }
 };
 
-QAction *command(const char *name)
+QAction *command(Command c)
 {
-    return Frm_Main() ? Frm_Main()->action(QString::fromLatin1(name)) : nullptr;
+    return Shell::instance() ? Shell::instance()->action(c) : nullptr;
 }
 
-// Runs a main-window command if it exists and is enabled.
-void runCommand(const char *name)
+// Runs a command of the main window, as its menu entry does.
+void runCommand(Command c)
 {
-    if (QAction *a = command(name); a && a->isEnabled())
-        a->trigger();
+    if (Shell *shell = Shell::instance())
+        shell->run(c);
+}
+
+// The add, edit and delete commands of a detail page.
+std::array<Command, 3> detailCommands(const QString &prefix)
+{
+    if (prefix == u"Contact")
+        return {Command::AddContact, Command::EditContact, Command::DelContact};
+    if (prefix == u"Schedule")
+        return {Command::AddSchedule, Command::EditSchedule, Command::DelSchedule};
+    if (prefix == u"Bill")
+        return {Command::AddBill, Command::EditBill, Command::DelBill};
+    return {Command::addxs, Command::editxs, Command::delexs};
 }
 
 bool seesAll()
@@ -77,7 +89,7 @@ void refreshGrid(DataGrid *grid, const QString &key, QWidget *owner)
     grid->restoreSortMarkers(markers);
 }
 
-QToolButton *commandButton(QWidget *parent, const char *name)
+QToolButton *commandButton(QWidget *parent, Command name)
 {
     auto *b = new QToolButton(parent);
     if (QAction *a = command(name))
@@ -109,7 +121,7 @@ TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
     top->addWidget(Edit_Text);
     top->addWidget(Btn_Search);
     top->addSpacing(24);
-    for (const char *c : {"AddCust", "EditCust", "DelCust"})
+    for (Command c : {Command::AddCust, Command::EditCust, Command::DelCust})
         top->addWidget(commandButton(this, c));
     top->addStretch();
 
@@ -149,11 +161,11 @@ TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
 
     // Customer grid: popup menu, sorting, mouse and keys.
     auto *menu = new QMenu(this);
-    for (const char *c : {"AddCust", "EditCust", "DelCust"})
+    for (Command c : {Command::AddCust, Command::EditCust, Command::DelCust})
         if (QAction *a = command(c))
             menu->addAction(a);
     menu->addSeparator();
-    if (QAction *a = command("SearchCust"))
+    if (QAction *a = command(Command::SearchCust))
         menu->addAction(a);
     menu->addSeparator();
     QAction *refresh = menu->addAction(QStringLiteral("刷新"));
@@ -162,25 +174,25 @@ TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
     addAction(refresh);
     connect(refresh, &QAction::triggered, this, [this] { refreshGrid(Grid_Cust, QStringLiteral("Custom"), this); });
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("设置列显示")), &QAction::triggered, this, [] { runCommand("ShowField_Cust"); });
+    connect(menu->addAction(QStringLiteral("设置列显示")), &QAction::triggered, this, [] { runCommand(Command::ShowField_Cust); });
     connect(menu->addAction(QStringLiteral("保存列属性")), &QAction::triggered, this,
             [this] { SaveGridColumns(Grid_Cust, QStringLiteral("Custom"), true); });
     menu->addSeparator();
     QMenu *exportMenu = menu->addMenu(QStringLiteral("导出数据"));
     exportMenu->setObjectName(QStringLiteral("Menu_Export"));
-    if (QAction *a = command("ExportCustCSV"))
+    if (QAction *a = command(Command::ExportCustCSV))
         exportMenu->addAction(a);
     Grid_Cust->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid_Cust->view(), &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &p) { menu->popup(Grid_Cust->view()->viewport()->mapToGlobal(p)); });
     connect(Grid_Cust, &DataGrid::sortMarkingChanged, this, [this] { ApplyGridSort(Grid_Cust, Frm_Data()->Qry_Cust); });
-    connect(Grid_Cust, &DataGrid::rowDoubleClicked, this, [] { runCommand("EditCust"); });
+    connect(Grid_Cust, &DataGrid::rowDoubleClicked, this, [] { runCommand(Command::EditCust); });
     connect(Grid_Cust, &DataGrid::keyPressed, this, [](QKeyEvent *e, bool *handled) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            runCommand("EditCust");
+            runCommand(Command::EditCust);
             *handled = true;
         } else if (e->key() == Qt::Key_Delete) {
-            runCommand("DelCust");
+            runCommand(Command::DelCust);
             *handled = true;
         }
     });
@@ -194,19 +206,16 @@ TFrm_Custom::~TFrm_Custom() = default;
 
 TFrm_Custom *TFrm_Custom::instance()
 {
-    return Frm_Main() ? Frm_Main()->findChildWindow<TFrm_Custom>() : nullptr;
+    return Shell::instance() ? Shell::instance()->findChildWindow<TFrm_Custom>() : nullptr;
 }
 
 QWidget *TFrm_Custom::detailPage(DataGrid *grid, const QString &prefix, const QString &key)
 {
-    const bool sales = prefix == u"xs";
-    const QByteArray add = sales ? "addxs" : ("Add" + prefix).toLatin1();
-    const QByteArray edit = sales ? "editxs" : ("Edit" + prefix).toLatin1();
-    const QByteArray del = sales ? "delexs" : ("Del" + prefix).toLatin1();
+    const auto [add, edit, del] = detailCommands(prefix);
     auto *page = new QWidget(this);
     auto *strip = new QHBoxLayout;
-    for (const QByteArray &c : {add, edit, del})
-        strip->addWidget(commandButton(page, c.constData()));
+    for (Command c : {add, edit, del})
+        strip->addWidget(commandButton(page, c));
     strip->addStretch();
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -214,8 +223,8 @@ QWidget *TFrm_Custom::detailPage(DataGrid *grid, const QString &prefix, const QS
     layout->addWidget(grid);
 
     auto *menu = new QMenu(page);
-    for (const QByteArray &c : {add, edit, del})
-        if (QAction *a = command(c.constData()))
+    for (Command c : {add, edit, del})
+        if (QAction *a = command(c))
             menu->addAction(a);
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("设置列显示")), &QAction::triggered, this, [this, key] {
@@ -229,11 +238,11 @@ QWidget *TFrm_Custom::detailPage(DataGrid *grid, const QString &prefix, const QS
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->view(), &QWidget::customContextMenuRequested, this,
             [grid, menu](const QPoint &p) { menu->popup(grid->view()->viewport()->mapToGlobal(p)); });
-    connect(grid, &DataGrid::rowDoubleClicked, this, [edit] { runCommand(edit.constData()); });
+    connect(grid, &DataGrid::rowDoubleClicked, this, [edit] { runCommand(edit); });
     if (prefix != u"Contact")
         connect(grid, &DataGrid::keyPressed, this, [del](QKeyEvent *e, bool *handled) {
             if (e->key() == Qt::Key_Delete) {
-                runCommand(del.constData());
+                runCommand(del);
                 *handled = true;
             }
         });
@@ -290,8 +299,7 @@ void TFrm_Custom::FormShow()
 
 void TFrm_Custom::showCustomerCount()
 {
-    if (Frm_Main())
-        Frm_Main()->setStatusText(2, QStringLiteral("当前共有 %1 条用户记录").arg(Frm_Data()->Qry_Cust->recordCount()));
+    Shell::showStatus(2, QStringLiteral("当前共有 %1 条用户记录").arg(Frm_Data()->Qry_Cust->recordCount()));
 }
 
 void TFrm_Custom::detailTabChanged(int index)

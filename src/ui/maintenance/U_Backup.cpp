@@ -3,7 +3,7 @@
 #include "core/maintenance/DatabaseBackup.h"
 #include "ui/widgets/Messages.h"
 #include "core/db/U_Data.h"
-#include "ui/shell/U_Main.h"
+#include "ui/widgets/Shell.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -214,8 +214,8 @@ void TFrm_Backup::Btn_RestoreClick()
     // Data windows are closed before the connection goes, so none of them is
     // left showing rows of the old file.
     const auto outcome = DatabaseBackup::restore(Frm_Data(), source, &error, [] {
-        if (auto *m = Frm_Main())
-            m->closeChildren();
+        if (Shell *shell = Shell::instance())
+            shell->closeChildren();
     });
     if (outcome == DatabaseBackup::Outcome::Restored) {
         Messages::box(this, QStringLiteral("数据恢复成功!"), QStringLiteral("警告"), Messages::Icon::Information);

@@ -1,13 +1,39 @@
 #include "ui/reference/ReferenceCommands.h"
-#include "ui/shell/U_Main.h"
-#include "ui/customers/U_S_Cust.h"
+#include "ui/reference/U_optionsetup.h"
 #include "ui/reference/U_other.h"
+#include "ui/reference/U_softinfo.h"
+#include "ui/widgets/Shell.h"
 
-void RegisterReferenceCommands(TFrm_Main *main)
+#include <QApplication>
+
+namespace ReferenceCommands {
+
+namespace {
+QWidget *mainWidget()
 {
-    main->setCommandHandler(QStringLiteral("M_Other"), [main] {
-        TFrm_Other dlg(main);
-        dlg.exec();
-    });
-    main->setCommandHandler(QStringLiteral("SearchCust"), [main] { main->ShowChild<TFrm_S_Cust>(); });
+    return Shell::instance() ? Shell::instance()->widget() : nullptr;
 }
+} // namespace
+
+void dictionaries(const QVariant &page)
+{
+    // The dialog belongs to the window whose button asked for it, when it is
+    // modal (an editor), so it opens over that window.
+    QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : mainWidget();
+    TFrm_Other dlg(owner, page.isValid() ? DictionaryLists::Page(page.toInt()) : DictionaryLists::Page(0));
+    dlg.exec();
+}
+
+void company(const QVariant &)
+{
+    TFrm_Softinfo dlg(mainWidget());
+    dlg.exec();
+}
+
+void options(const QVariant &)
+{
+    Tfrm_optionsetup dlg(mainWidget());
+    dlg.exec();
+}
+
+} // namespace ReferenceCommands

@@ -200,13 +200,3 @@ void TFrm_Other::done(int result)
         Frm_Data()->Qry_Other->cancel();
     QDialog::done(result);
 }
-
-namespace DictionaryLists {
-
-void openAt(QWidget *parent, Page page)
-{
-    TFrm_Other dlg(parent, page);
-    dlg.exec();
-}
-
-} // namespace DictionaryLists

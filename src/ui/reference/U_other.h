@@ -15,7 +15,7 @@ class QTabWidget;
 // list is loaded and when the dialog closes.
 //
 // Open modally: TFrm_Other dlg(parent); dlg.exec();   (the colour list)
-// or at one list: DictionaryLists::openAt(parent, page).
+// or at one list: TFrm_Other dlg(parent, page), or the M_Other command with the page.
 class TFrm_Other : public QDialog
 {
     Q_OBJECT

@@ -1,98 +1,107 @@
 #include "ui/service/ServiceCommands.h"
-#include "ui/widgets/Messages.h"
-#include "ui/service/RepairCommands.h"
-#include "core/base/Session.h"
+#include "core/db/Dataset.h"
+#include "core/db/U_Data.h"
+#include "ui/service/U_A_relation.h"
 #include "ui/service/U_AddBill.h"
 #include "ui/service/U_AddContact.h"
+#include "ui/service/U_AddSchedule.h"
 #include "ui/service/U_Awoke.h"
 #include "ui/service/U_Awoke1.h"
-#include "core/db/U_Data.h"
-#include "ui/shell/U_Main.h"
 #include "ui/service/U_S_hf.h"
 #include "ui/service/U_S_ts.h"
+#include "ui/widgets/Messages.h"
+#include "ui/widgets/RecordDelete.h"
+#include "ui/widgets/Shell.h"
+
+namespace ServiceCommands {
 
 namespace {
 
-bool hasRows(Dataset *ds)
+QWidget *mainWidget()
 {
-    return ds->isOpen() && !ds->isEmpty() && ds->currentRow() >= 0;
+    return Shell::instance() ? Shell::instance()->widget() : nullptr;
 }
 
-template <class Editor> void openEditor(TFrm_Main *main, bool add)
+// The editor in add mode needs a current customer, in edit mode a current
+// record of its shared query.
+template <class Editor> void openEditor(bool add, Dataset *records)
 {
-    Editor editor(main);
+    if (!(add ? Frm_Data()->Qry_Cust : records)->hasCurrentRow())
+        return;
+    Editor editor(mainWidget());
     editor.IsAdd = add;
     editor.exec();
 }
 
-template <class Reminder> void openReminder(TFrm_Main *main)
+template <class Window> void showChild()
 {
-    Reminder window(main);
+    if (Shell *shell = Shell::instance())
+        shell->ShowChild<Window>();
+}
+
+template <class Reminder> void openReminder()
+{
+    Reminder window(mainWidget());
     window.exec();
+}
+
+bool confirmBox(QWidget *owner, const QString &text, const QString &title)
+{
+    return Messages::box(owner, text, title, Messages::Icon::Information, Messages::Yes | Messages::No) == Messages::Yes;
 }
 
 } // namespace
 
 void DeleteCurrentVisit(QWidget *owner)
 {
-    Dataset *q = Frm_Data()->Qry_Contact;
-    if (!hasRows(q))
-        return;
-    const TCurrentOperator &op = CurrentOperator();
-    if (op.Permit != 0 && q->fieldText(QStringLiteral("F_User")) != op.UserName) {
-        Messages::dialog(QStringLiteral("不是你的回访记录，你没有权限删除！"), Messages::Icon::Question,
-                         Messages::Ok, owner);
-        return;
-    }
-    if (Messages::dialog(QStringLiteral("你确定要删除该回访记录吗！"), Messages::Icon::Question,
-                         Messages::Yes | Messages::No, owner)
-        != Messages::Yes)
-        return;
-    if (!q->deleteCurrent())
-        Messages::error(q->lastError(), owner);
+    DeleteCurrentRecord({Frm_Data()->Qry_Contact, OwnershipRule::OwnUnlessAdministrator, QStringLiteral("F_User"),
+                         [](QWidget *w) {
+                             Messages::dialog(QStringLiteral("不是你的回访记录，你没有权限删除！"),
+                                              Messages::Icon::Question, Messages::Ok, w);
+                         },
+                         [](QWidget *w) {
+                             return Messages::dialog(QStringLiteral("你确定要删除该回访记录吗！"), Messages::Icon::Question,
+                                                     Messages::Yes | Messages::No, w)
+                                    == Messages::Yes;
+                         }},
+                        owner);
+}
+
+void DeleteCurrentRepair(QWidget *owner)
+{
+    DeleteCurrentRecord({Frm_Data()->Qry_Schedule, OwnershipRule::OwnForOrdinaryUser, QStringLiteral("F_User"),
+                         [](QWidget *w) {
+                             Messages::box(w, QStringLiteral("不是你的维修记录，你没有权限删除！"), QStringLiteral("警告"),
+                                           Messages::Icon::Information);
+                         },
+                         [](QWidget *w) { return confirmBox(w, QStringLiteral("您确定要删除这条维修记录吗？"), QStringLiteral("警告")); }},
+                        owner);
 }
 
 void DeleteCurrentComplaint(QWidget *owner)
 {
-    Dataset *q = Frm_Data()->Qry_Bill;
-    if (!hasRows(q))
-        return;
-    if (Messages::box(owner, QStringLiteral("你确定要删除这条投诉记录吗？"), QStringLiteral("警告 "),
-                      Messages::Icon::Information, Messages::Yes | Messages::No)
-        != Messages::Yes)
-        return;
-    if (!q->deleteCurrent())
-        Messages::error(q->lastError(), owner);
+    // Complaints have no ownership check.
+    DeleteCurrentRecord({Frm_Data()->Qry_Bill, OwnershipRule::Anyone, QStringLiteral("F_User"), {},
+                         [](QWidget *w) { return confirmBox(w, QStringLiteral("你确定要删除这条投诉记录吗？"), QStringLiteral("警告 ")); }},
+                        owner);
 }
 
-void RegisterServiceCommands(TFrm_Main *main)
-{
-    RegisterRepairCommands(main);
+void addVisit(const QVariant &) { openEditor<TFrm_AddContact>(true, Frm_Data()->Qry_Contact); }
+void editVisit(const QVariant &) { openEditor<TFrm_AddContact>(false, Frm_Data()->Qry_Contact); }
+void deleteVisit(const QVariant &) { DeleteCurrentVisit(mainWidget()); }
+void searchVisits(const QVariant &) { showChild<TFrm_S_hf>(); }
 
-    main->setCommandHandler(QStringLiteral("AddContact"), [main] {
-        if (hasRows(Frm_Data()->Qry_Cust))
-            openEditor<TFrm_AddContact>(main, true);
-    });
-    main->setCommandHandler(QStringLiteral("EditContact"), [main] {
-        if (hasRows(Frm_Data()->Qry_Contact))
-            openEditor<TFrm_AddContact>(main, false);
-    });
-    main->setCommandHandler(QStringLiteral("DelContact"), [main] { DeleteCurrentVisit(main); });
-    main->setCommandHandler(QStringLiteral("shf"), [main] { main->ShowChild<TFrm_S_hf>(); });
+void addRepair(const QVariant &) { openEditor<TFrm_AddSchedule>(true, Frm_Data()->Qry_Schedule); }
+void editRepair(const QVariant &) { openEditor<TFrm_AddSchedule>(false, Frm_Data()->Qry_Schedule); }
+void deleteRepair(const QVariant &) { DeleteCurrentRepair(mainWidget()); }
+void searchRepairs(const QVariant &) { showChild<TFrm_A_relation>(); }
 
-    main->setCommandHandler(QStringLiteral("AddBill"), [main] {
-        if (hasRows(Frm_Data()->Qry_Cust))
-            openEditor<TFrm_AddBill>(main, true);
-    });
-    main->setCommandHandler(QStringLiteral("EditBill"), [main] {
-        if (hasRows(Frm_Data()->Qry_Bill))
-            openEditor<TFrm_AddBill>(main, false);
-    });
-    main->setCommandHandler(QStringLiteral("DelBill"), [main] { DeleteCurrentComplaint(main); });
-    main->setCommandHandler(QStringLiteral("s_ts"), [main] { main->ShowChild<TFrm_S_ts>(); });
+void addComplaint(const QVariant &) { openEditor<TFrm_AddBill>(true, Frm_Data()->Qry_Bill); }
+void editComplaint(const QVariant &) { openEditor<TFrm_AddBill>(false, Frm_Data()->Qry_Bill); }
+void deleteComplaint(const QVariant &) { DeleteCurrentComplaint(mainWidget()); }
+void searchComplaints(const QVariant &) { showChild<TFrm_S_ts>(); }
 
-    main->setCommandHandler(QStringLiteral("M_Awoke"), [main] { openReminder<TFrm_Awoke>(main); });
-    main->setCommandHandler(QStringLiteral("M_Awoke1"), [main] { openReminder<TFrm_Awoke1>(main); });
-    main->showVisitReminder = [main] { openReminder<TFrm_Awoke>(main); };
-    main->showBirthdayReminder = [main] { openReminder<TFrm_Awoke1>(main); };
-}
+void visitReminder(const QVariant &) { openReminder<TFrm_Awoke>(); }
+void birthdayReminder(const QVariant &) { openReminder<TFrm_Awoke1>(); }
+
+} // namespace ServiceCommands

@@ -1,16 +1,30 @@
 #pragma once
+#include <QVariant>
 
 class QWidget;
-class TFrm_Main;
 
-// The main window's return-visit, complaint and reminder commands:
-// AddContact, EditContact, DelContact, shf, AddBill, EditBill, DelBill, s_ts,
-// M_Awoke and M_Awoke1, and the reminder windows its timer opens.
-void RegisterServiceCommands(TFrm_Main *main);
+// The return-visit, repair, complaint and reminder commands of the command
+// table. The editors open only when there is something to work on: a
+// current customer to add to, a current record to edit.
+namespace ServiceCommands {
+void addVisit(const QVariant &);          // AddContact
+void editVisit(const QVariant &);         // EditContact
+void deleteVisit(const QVariant &);       // DelContact
+void searchVisits(const QVariant &);      // shf
+void addRepair(const QVariant &);         // AddSchedule
+void editRepair(const QVariant &);        // EditSchedule
+void deleteRepair(const QVariant &);      // DelSchedule
+void searchRepairs(const QVariant &);     // Searchwx
+void addComplaint(const QVariant &);      // AddBill
+void editComplaint(const QVariant &);     // EditBill
+void deleteComplaint(const QVariant &);   // DelBill
+void searchComplaints(const QVariant &);  // s_ts
+void visitReminder(const QVariant &);     // M_Awoke
+void birthdayReminder(const QVariant &);  // M_Awoke1
 
-// Deletes the current visit of the shared visit query after the ownership
-// check and the confirmation.
+// The deletions the browser's pop-up menus share with the commands; owner is
+// the window their messages belong to.
 void DeleteCurrentVisit(QWidget *owner);
-// Deletes the current complaint of the shared complaint query after the
-// confirmation (complaints have no ownership check).
+void DeleteCurrentRepair(QWidget *owner);
 void DeleteCurrentComplaint(QWidget *owner);
+} // namespace ServiceCommands

@@ -1,4 +1,5 @@
 #include "ui/service/U_AddBill.h"
+#include "core/base/StoredDate.h"
 #include "core/db/Dataset.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
@@ -92,8 +93,8 @@ TFrm_AddBill::TFrm_AddBill(QWidget *parent) : RecordEditor(parent)
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddBill::Btn_OKClick);
     connect(Btn_level, &QToolButton::clicked, this,
-            [this] { DictionaryLists::openAt(this, DictionaryLists::ComplaintLevel); });
-    connect(Btn_people, &QToolButton::clicked, this, [this] { DictionaryLists::openAt(this, DictionaryLists::Staff); });
+            [this] { DictionaryLists::openAt(DictionaryLists::ComplaintLevel); });
+    connect(Btn_people, &QToolButton::clicked, this, [this] { DictionaryLists::openAt(DictionaryLists::Staff); });
     connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddBill::LoadFields);
 }
 
@@ -137,7 +138,7 @@ void TFrm_AddBill::ClearFields()
 void TFrm_AddBill::LoadFields()
 {
     Dataset *q = m_bills;
-    const QDate date = VisitRules::storedDate(q->fieldValue(QStringLiteral("BillDate")));
+    const QDate date = StoredDate::parse(q->fieldValue(QStringLiteral("BillDate")));
     DateTimePicker1->setDate(date.isValid() ? date : QDate::currentDate());
     Combo_level->setEditText(q->fieldText(QStringLiteral("level")));
     Combo_people->setEditText(q->fieldText(QStringLiteral("people")));
@@ -175,7 +176,7 @@ void TFrm_AddBill::Btn_OKClick()
             {"Memo1", Memo2->toPlainText()},
             {"Memo2", Memo3->toPlainText()},
             {"Memo", Memo1->toPlainText()},
-            {"BillDate", DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"))},
+            {"BillDate", StoredDate::day(DateTimePicker1->date())},
             {"F_User", Edit_czy->text()},
         }))
         return;

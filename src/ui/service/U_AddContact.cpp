@@ -1,4 +1,5 @@
 #include "ui/service/U_AddContact.h"
+#include "core/base/StoredDate.h"
 #include "ui/widgets/CheckedDateEdit.h"
 #include "core/db/Dataset.h"
 #include "ui/widgets/DictComboBox.h"
@@ -68,7 +69,7 @@ TFrm_AddContact::TFrm_AddContact(QWidget *parent) : RecordEditor(parent)
     m_visits = Frm_Data()->Qry_Contact;
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddContact::Btn_OKClick);
-    connect(Btn_people, &QToolButton::clicked, this, [this] { DictionaryLists::openAt(this, DictionaryLists::Staff); });
+    connect(Btn_people, &QToolButton::clicked, this, [this] { DictionaryLists::openAt(DictionaryLists::Staff); });
     connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddContact::LoadFields);
 }
 
@@ -126,10 +127,10 @@ void TFrm_AddContact::LoadFields()
     Memo3->setPlainText(q->fieldText(QStringLiteral("tx")));
 
     const QDate today = QDate::currentDate();
-    const QDate visitDate = VisitRules::storedDate(q->fieldValue(QStringLiteral("Birthday")));
+    const QDate visitDate = StoredDate::parse(q->fieldValue(QStringLiteral("Birthday")));
     DateTimePicker1->setDate(visitDate.isValid() ? visitDate : today);
     const QString reminder = q->fieldText(QStringLiteral("txDate")).trimmed();
-    const QDate reminderDate = VisitRules::storedDate(reminder);
+    const QDate reminderDate = StoredDate::parse(reminder);
     DateTimePicker2->setDate(reminderDate.isValid() ? reminderDate : today);
     DateTimePicker2->setChecked(!reminder.isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "ui/service/U_AddSchedule.h"
+#include "core/base/StoredDate.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
 #include "core/base/Money.h"
@@ -32,9 +33,10 @@ const QString kRepairsOfCustomer = QStringLiteral("select * from T_Schedule wher
 // The largest charge a currency column holds, in whole units.
 constexpr double kMaxCharge = 922337203685477.0;
 
+// A stored repair date, or today when there is none.
 QDate storedDate(const QVariant &value)
 {
-    const QDate d = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    const QDate d = StoredDate::parse(value);
     return d.isValid() ? d : QDate::currentDate();
 }
 
@@ -177,7 +179,7 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : RecordEditor(parent)
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddSchedule::Btn_OKClick);
     connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddSchedule::LoadFields);
     connect(Btn_yuanyin, &QToolButton::clicked, this,
-            [this] { DictionaryLists::openAt(this, DictionaryLists::FaultCategory); });
+            [this] { DictionaryLists::openAt(DictionaryLists::FaultCategory); });
 
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);

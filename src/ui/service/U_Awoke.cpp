@@ -5,7 +5,7 @@
 #include "ui/widgets/GridBinding.h"
 #include "ui/widgets/Messages.h"
 #include "core/db/U_Data.h"
-#include "ui/shell/U_Main.h"
+#include "ui/widgets/Shell.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -75,8 +75,8 @@ void ReminderWindow::FormShow()
     if (Frm_Data()->config().readInteger(kSection, m_settingKey, -1) != 0)
         CheckBox1->setChecked(false);
     // Once a reminder has been seen, none opens by itself until the next login.
-    if (TFrm_Main *main = Frm_Main())
-        main->reminderTimer()->stop();
+    if (Shell *shell = Shell::instance())
+        shell->stopReminderTimer();
     reload();
 }
 

@@ -1,54 +1,158 @@
 #include "ui/shell/Commands.h"
-
-#include <QApplication>
+#include "core/base/Session.h"
 #include "ui/customers/CustomerCommands.h"
-#include "ui/customers/DeleteCustomers.h"
-#include "ui/widgets/ExportGrid.h"
-#include "ui/maintenance/U_Backup.h"
-#include "ui/customers/U_Custom.h"
-#include "core/db/U_Data.h"
-#include "ui/customers/U_Field.h"
-#include "ui/maintenance/U_ClearData.h"
+#include "ui/maintenance/MaintenanceCommands.h"
 #include "ui/reference/ReferenceCommands.h"
 #include "ui/service/ServiceCommands.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/stats/StatsCommands.h"
-#include "ui/shell/U_Main.h"
-#include "ui/reference/U_optionsetup.h"
-#include "ui/reference/U_softinfo.h"
+
+#include <QSet>
 
 namespace {
-template <class Dialog> void openModal(TFrm_Main *main)
+
+QKeySequence ctrl(Qt::Key key)
 {
-    Dialog dlg(main);
-    dlg.exec();
+    return QKeySequence(Qt::CTRL | key);
 }
+
+constexpr int kNotGated = -1;
+
 } // namespace
 
-void RegisterCommands(TFrm_Main *main)
+const QList<CommandInfo> &CommandTable()
 {
-    // The customer browser: the home window, and the toolbar's customer list.
-    main->setCommandHandler(QStringLiteral("ShowHome"), [main] { main->ShowChild<TFrm_Custom>(); });
-    main->setCommandHandler(QStringLiteral("M_CustList"), [main] { main->ShowChild<TFrm_Custom>()->reloadAll(); });
-    main->setCommandHandler(QStringLiteral("ExportCustCSV"), [] {
-        if (TFrm_Custom *browser = TFrm_Custom::instance())
-            ExportGridToXls(Frm_Data()->Qry_Cust, browser->Grid_Cust);
-    });
-    main->setCommandHandler(QStringLiteral("ShowField_Cust"), [main] {
-        // One column dialog at a time.
-        if (QApplication::activeModalWidget() && qobject_cast<TFrm_Field *>(QApplication::activeModalWidget()))
-            return;
-        TFrm_Field dlg(QStringLiteral("Custom"), main);
-        dlg.exec();
-    });
+    using C = Command;
+    namespace Cust = CustomerCommands;
+    namespace Serv = ServiceCommands;
+    namespace Maint = MaintenanceCommands;
+    namespace Ref = ReferenceCommands;
+    namespace Sh = ShellCommands;
+    namespace St = StatsCommands;
+    static const QList<CommandInfo> table = {
+        {C::M_UserList, "M_UserList", "用户权限管理", {}, RightPos::UserList, nullptr},
+        {C::M_ChangePass, "M_ChangePass", "修改我的登录密码", {}, kNotGated, Sh::changePassword},
+        {C::M_ClearData, "M_ClearData", "数据初始化", {}, RightPos::ClearData, Maint::clearData},
+        {C::M_OPTION, "M_OPTION", "选项设置", {}, RightPos::Options, Ref::options},
+        {C::M_Relogin, "M_Relogin", "重新登录", {}, kNotGated, Sh::relogin},
+        {C::M_Import, "M_Import", "从Excel导入用户数据", {}, RightPos::Import, nullptr},
+        {C::M_Backup, "M_Backup", "数据库备份、恢复", {}, RightPos::Backup, Maint::backup},
+        {C::D_CustBasic, "D_CustBasic", "用户基础资料打印设置", {}, kNotGated, nullptr},
+        {C::D_Label, "D_Label", "用户信封标签打印设置", {}, kNotGated, nullptr},
+        {C::D_AN, "D_AN", "安装单打印设置", {}, kNotGated, nullptr},
+        {C::D_WX, "D_WX", "维修单打印设置", {}, kNotGated, nullptr},
+        {C::M_Exit, "M_Exit", "退出程序", ctrl(Qt::Key_Q), kNotGated, Sh::exit},
 
-    main->setCommandHandler(QStringLiteral("M_Backup"), [main] { openModal<TFrm_Backup>(main); });
-    main->setCommandHandler(QStringLiteral("M_ClearData"), [main] { openModal<TFrm_ClearData>(main); });
-    main->setCommandHandler(QStringLiteral("M_Company"), [main] { openModal<TFrm_Softinfo>(main); });
-    main->setCommandHandler(QStringLiteral("M_OPTION"), [main] { openModal<Tfrm_optionsetup>(main); });
+        {C::AddCust, "AddCust", "添加&A", ctrl(Qt::Key_A), RightPos::AddCust, Cust::add},
+        {C::EditCust, "EditCust", "编辑&E", ctrl(Qt::Key_E), RightPos::EditCust, Cust::edit},
+        {C::DelCust, "DelCust", "删除&D", ctrl(Qt::Key_D), RightPos::DelCust, Cust::remove},
+        {C::AddContact, "AddContact", "添加&A", {}, RightPos::AddContact, Serv::addVisit},
+        {C::EditContact, "EditContact", "编辑&E", {}, RightPos::EditContact, Serv::editVisit},
+        {C::DelContact, "DelContact", "删除&D", {}, RightPos::DelContact, Serv::deleteVisit},
+        {C::AddSchedule, "AddSchedule", "添加&A", {}, RightPos::AddSchedule, Serv::addRepair},
+        {C::EditSchedule, "EditSchedule", "编辑&E", {}, RightPos::EditSchedule, Serv::editRepair},
+        {C::DelSchedule, "DelSchedule", "删除&D", {}, RightPos::DelSchedule, Serv::deleteRepair},
+        {C::AddBill, "AddBill", "添加&A", {}, RightPos::AddBill, Serv::addComplaint},
+        {C::EditBill, "EditBill", "编辑&E", {}, RightPos::EditBill, Serv::editComplaint},
+        {C::DelBill, "DelBill", "删除&D", {}, RightPos::DelBill, Serv::deleteComplaint},
+        // The hidden goods entry opens the goods list as "商品管理" does.
+        {C::M_Device, "M_Device", "设备信息管理", {}, kNotGated, Sh::goods},
+        {C::M_Other, "M_Other", "其它管理", {}, kNotGated, Ref::dictionaries},
+        {C::M_Company, "M_Company", "公司信息", {}, kNotGated, Ref::company},
+        {C::M_Awoke, "M_Awoke", "回访提醒", {}, kNotGated, Serv::visitReminder},
+        {C::M_Awoke1, "M_Awoke1", "纪念日生日提醒", {}, kNotGated, Serv::birthdayReminder},
 
-    RegisterReferenceCommands(main);
-    RegisterServiceCommands(main);
-    RegisterStatsCommands(main);
-    RegisterCustomerDeleteCommand(main);
-    RegisterCustomerCommands(main);
+        {C::SearchCust, "SearchCust", "用户资料查询", {}, RightPos::SearchCust, Cust::search},
+        {C::Searchwx, "Searchwx", "维修单查询", {}, RightPos::SearchRepair, Serv::searchRepairs},
+        {C::shf, "shf", "回访记录查询", {}, kNotGated, Serv::searchVisits},
+        {C::M_A_Sale, "M_A_Sale", "销售分析", {}, kNotGated, nullptr},
+        {C::s_ts, "s_ts", "投诉查询", {}, kNotGated, Serv::searchComplaints},
+
+        // The first entry of the statistics menu opens the sales analysis.
+        {C::A_Engineer, "A_Engineer", "工程师安装次数统计", {}, kNotGated, Sh::salesAnalysis},
+        {C::A_chanpin, "A_chanpin", "安装产品统计分析", {}, kNotGated, St::products},
+        {C::A_hangye, "A_hangye", "按行业统计", {}, kNotGated, St::industries},
+        {C::A_sf, "A_sf", "按省份统计", {}, kNotGated, St::provinces},
+        {C::A_bao, "A_bao", "按保内保外统计分析", {}, kNotGated, St::warranty},
+        {C::A_pj, "A_pj", "更换配件按月统计", {}, kNotGated, St::replacedParts},
+        {C::A_spgz, "A_spgz", "故障设备次数按月统计", {}, kNotGated, St::devices},
+        {C::A_gzlb, "A_gzlb", "故障类别次数按月统计", {}, kNotGated, St::faultCategories},
+        {C::A_gctj, "A_gctj", "维修工程师按月统计", {}, kNotGated, St::engineers},
+        {C::A_gy, "A_gy", "故障设备厂家按月统计", {}, kNotGated, St::supplierClasses},
+        {C::A_weixiu, "A_weixiu", "维修收费按月统计", {}, kNotGated, St::repairCharges},
+        {C::A_diqu, "A_diqu", "维修按地区统计", {}, kNotGated, St::regions},
+
+        {C::P_CustBasic, "P_CustBasic", "用户基础资料", {}, RightPos::PrintCustBasic, nullptr},
+        {C::P_Label, "P_Label", "用户信封标签打印", {}, RightPos::PrintLabel, nullptr},
+        {C::printaz, "printaz", "安装单打印", {}, kNotGated, nullptr},
+        {C::printwx, "printwx", "维修单打印", {}, RightPos::PrintRepair, nullptr},
+
+        {C::M_Calc, "M_Calc", "计算器", {}, kNotGated, Sh::calculator},
+        {C::M_Notepad, "M_Notepad", "记事本", {}, kNotGated, Sh::notepad},
+
+        {C::ShowHome, "ShowHome", "用户信息", {}, kNotGated, Cust::showHome},
+        {C::M_CustList, "M_CustList", "用户管理 ", {}, kNotGated, Cust::showList},
+        {C::ExportCustCSV, "ExportCustCSV", "导出用户为Excel文件", {}, RightPos::ExportCust, Cust::exportList},
+        {C::ShowField_Cust, "ShowField_Cust", "", {}, kNotGated, Cust::showColumns},
+        {C::addxs, "addxs", "添加&A", {}, kNotGated, nullptr},
+        {C::editxs, "editxs", "编辑&E", {}, kNotGated, nullptr},
+        {C::delexs, "delexs", "删除&D", {}, kNotGated, nullptr},
+        {C::PrintBill, "PrintBill", "销售单打印", {}, RightPos::PrintBill, nullptr},
+        {C::M_Goods, "M_Goods", "商品管理", {}, kNotGated, nullptr},
+        {C::Goods_Category, "Goods_Category", "商品分类管理", {}, kNotGated, nullptr},
+        {C::AddGoods, "AddGoods", "新增&A", {}, kNotGated, nullptr},
+        {C::EditGoods, "EditGoods", "编辑&E", {}, kNotGated, nullptr},
+        {C::DelGoods, "DelGoods", "删除&D", {}, kNotGated, nullptr},
+        {C::M_Web, "M_Web", "网上澄朴", {}, kNotGated, Sh::web},
+    };
+    return table;
+}
+
+const CommandInfo &commandInfo(Command command)
+{
+    return CommandTable().at(int(command));
+}
+
+std::optional<Command> commandNamed(const QString &name)
+{
+    for (const CommandInfo &info : CommandTable())
+        if (name == QLatin1String(info.name))
+            return info.id;
+    return std::nullopt;
+}
+
+bool isNotBuiltYet(Command command)
+{
+    // The commands whose windows are still to come; each leaves this list
+    // when its window is built.
+    static const QSet<Command> notBuiltYet = {
+        Command::M_UserList,
+        Command::M_Import,
+        Command::D_CustBasic,
+        Command::D_Label,
+        Command::D_AN,
+        Command::D_WX,
+        Command::M_Device,
+        Command::M_A_Sale,
+        Command::A_Engineer,
+        Command::P_CustBasic,
+        Command::P_Label,
+        Command::printaz,
+        Command::printwx,
+        Command::addxs,
+        Command::editxs,
+        Command::delexs,
+        Command::PrintBill,
+        Command::M_Goods,
+        Command::Goods_Category,
+        Command::AddGoods,
+        Command::EditGoods,
+        Command::DelGoods,
+    };
+    return notBuiltYet.contains(command);
+}
+
+QString notBuiltYetText()
+{
+    return QStringLiteral("此功能尚未提供");
 }

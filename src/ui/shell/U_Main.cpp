@@ -1,6 +1,7 @@
 #include "ui/shell/U_Main.h"
 #include "core/base/AppPaths.h"
 #include "ui/shell/Commands.h"
+#include "core/service/Reminders.h"
 #include "ui/widgets/Messages.h"
 #include "core/base/Session.h"
 #include "core/base/SoftInfo.h"
@@ -52,25 +53,6 @@ QIcon tileIcon(const QString &glyph, const QColor &color)
     return QIcon(pm);
 }
 
-// Rights positions and the commands they enable.
-const QList<QPair<int, const char *>> &rightsTable()
-{
-    static const QList<QPair<int, const char *>> table = {
-        {RightPos::AddCust, "AddCust"},         {RightPos::EditCust, "EditCust"},
-        {RightPos::DelCust, "DelCust"},         {RightPos::SearchCust, "SearchCust"},
-        {RightPos::ExportCust, "ExportCustCSV"}, {RightPos::AddContact, "AddContact"},
-        {RightPos::EditContact, "EditContact"}, {RightPos::DelContact, "DelContact"},
-        {RightPos::AddSchedule, "AddSchedule"}, {RightPos::EditSchedule, "EditSchedule"},
-        {RightPos::DelSchedule, "DelSchedule"}, {RightPos::SearchRepair, "Searchwx"},
-        {RightPos::AddBill, "AddBill"},         {RightPos::EditBill, "EditBill"},
-        {RightPos::DelBill, "DelBill"},         {RightPos::PrintCustBasic, "P_CustBasic"},
-        {RightPos::PrintLabel, "P_Label"},      {RightPos::PrintBill, "PrintBill"},
-        {RightPos::PrintRepair, "printwx"},     {RightPos::UserList, "M_UserList"},
-        {RightPos::ClearData, "M_ClearData"},   {RightPos::Options, "M_OPTION"},
-        {RightPos::Import, "M_Import"},         {RightPos::Backup, "M_Backup"},
-    };
-    return table;
-}
 } // namespace
 
 TFrm_Main *Frm_Main()
@@ -98,19 +80,7 @@ TFrm_Main::TFrm_Main(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildToolBar();
 
-    setCommandHandler(QStringLiteral("M_ChangePass"), [this] {
-        TFrm_ChangePass dlg(this);
-        dlg.exec();
-    });
-    setCommandHandler(QStringLiteral("M_Relogin"), [this] { Relogin(); });
-    setCommandHandler(QStringLiteral("M_Exit"), [this] { close(); });
-    setCommandHandler(QStringLiteral("M_Calc"), [this] { startTool(QStringLiteral("calculator")); });
-    setCommandHandler(QStringLiteral("M_Notepad"), [this] { startTool(QStringLiteral("notepad")); });
-    setCommandHandler(QStringLiteral("M_Web"), [] { QDesktopServices::openUrl(QUrl::fromUserInput(webAddress())); });
-    // The first entry of the statistics menu opens the sales analysis.
-    setCommandHandler(QStringLiteral("A_Engineer"), [this] { run(QStringLiteral("M_A_Sale")); });
     setApplyRightsHandler([this] { ApplyRights(); });
-    RegisterCommands(this);
 }
 
 TFrm_Main::~TFrm_Main()
@@ -120,15 +90,26 @@ TFrm_Main::~TFrm_Main()
         g_main = nullptr;
 }
 
-QAction *TFrm_Main::makeAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
+QAction *TFrm_Main::makeAction(Command command)
 {
-    auto *a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
-    connect(a, &QAction::triggered, this, [this, name] { run(name); });
-    m_actions.insert(name, a);
+    const CommandInfo &info = commandInfo(command);
+    auto *a = new QAction(QString::fromUtf8(info.caption), this);
+    a->setObjectName(QString::fromLatin1(info.name));
+    if (!info.shortcut.isEmpty())
+        a->setShortcut(info.shortcut);
+    if (isNotBuiltYet(command)) {
+        a->setEnabled(false);
+        a->setToolTip(notBuiltYetText());
+        a->setStatusTip(notBuiltYetText());
+    }
+    connect(a, &QAction::triggered, this, [this, command] { run(command); });
+    m_actions.insert(a->objectName(), a);
     return a;
+}
+
+QAction *TFrm_Main::action(Command command) const
+{
+    return m_actions.value(QString::fromLatin1(commandInfo(command).name));
 }
 
 QAction *TFrm_Main::action(const QString &name) const
@@ -136,130 +117,120 @@ QAction *TFrm_Main::action(const QString &name) const
     return m_actions.value(name);
 }
 
-void TFrm_Main::setCommandHandler(const QString &name, std::function<void()> handler)
+void TFrm_Main::setCommandHandler(Command command, std::function<void(const QVariant &)> handler)
 {
-    m_handlers.insert(name, std::move(handler));
+    m_replacedHandlers.insert(command, std::move(handler));
 }
 
-void TFrm_Main::run(const QString &name)
+void TFrm_Main::run(Command command, const QVariant &arg)
 {
-    QAction *a = action(name);
-    if (a && !a->isEnabled())
+    QAction *a = action(command);
+    if ((a && !a->isEnabled()) || isNotBuiltYet(command))
         return;
-    const auto it = m_handlers.constFind(name);
-    if (it != m_handlers.constEnd() && *it)
-        (*it)();
+    if (const auto replaced = m_replacedHandlers.value(command)) {
+        replaced(arg);
+        return;
+    }
+    if (const CommandHandler handler = commandInfo(command).handler)
+        handler(arg);
 }
 
 void TFrm_Main::buildMenus()
 {
+    for (const CommandInfo &info : CommandTable())
+        makeAction(info.id);
+
     auto menuOf = [this](QMenu *parent, const QString &title) {
         QMenu *m = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
+        m->setToolTipsVisible(true);   // "not available yet" shows on the entry
         m_menus.insert(title, m);
         return m;
     };
-    auto add = [this](QMenu *m, const char *name, const char *caption, const QKeySequence &key = {}) {
-        QAction *a = m_actions.value(QString::fromLatin1(name));
-        if (!a)
-            a = makeAction(QString::fromLatin1(name), QString::fromUtf8(caption), key);
+    auto add = [this](QMenu *m, Command command) {
+        QAction *a = action(command);
         m->addAction(a);
         return a;
     };
 
     QMenu *system = menuOf(nullptr, QStringLiteral("系统设置"));
-    add(system, "M_UserList", "用户权限管理");
-    add(system, "M_ChangePass", "修改我的登录密码");
-    add(system, "M_ClearData", "数据初始化");
-    add(system, "M_OPTION", "选项设置");
-    add(system, "M_Relogin", "重新登录");
+    add(system, Command::M_UserList);
+    add(system, Command::M_ChangePass);
+    add(system, Command::M_ClearData);
+    add(system, Command::M_OPTION);
+    add(system, Command::M_Relogin);
     system->addSeparator();
-    add(menuOf(system, QStringLiteral("导入数据")), "M_Import", "从Excel导入用户数据");
+    add(menuOf(system, QStringLiteral("导入数据")), Command::M_Import);
     system->addSeparator();
-    add(system, "M_Backup", "数据库备份、恢复");
+    add(system, Command::M_Backup);
     system->addSeparator();
     QMenu *reportSettings = menuOf(system, QStringLiteral("报表设置"));
-    add(reportSettings, "D_CustBasic", "用户基础资料打印设置");
-    add(reportSettings, "D_Label", "用户信封标签打印设置");
+    add(reportSettings, Command::D_CustBasic);
+    add(reportSettings, Command::D_Label);
     reportSettings->addSeparator();
-    add(reportSettings, "D_AN", "安装单打印设置");
-    add(reportSettings, "D_WX", "维修单打印设置");
+    add(reportSettings, Command::D_AN);
+    add(reportSettings, Command::D_WX);
     reportSettings->menuAction()->setVisible(false);
-    add(system, "M_Exit", "退出程序", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    add(system, Command::M_Exit);
 
     QMenu *data = menuOf(nullptr, QStringLiteral("数据操作"));
     QMenu *cust = menuOf(data, QStringLiteral("用户资料"));
-    add(cust, "AddCust", "添加&A", QKeySequence(Qt::CTRL | Qt::Key_A));
-    add(cust, "EditCust", "编辑&E", QKeySequence(Qt::CTRL | Qt::Key_E));
-    add(cust, "DelCust", "删除&D", QKeySequence(Qt::CTRL | Qt::Key_D));
-    for (auto [title, prefix] : {std::pair{"回访记录", "Contact"}, std::pair{"维修记录", "Schedule"}, std::pair{"投诉记录", "Bill"}}) {
+    add(cust, Command::AddCust);
+    add(cust, Command::EditCust);
+    add(cust, Command::DelCust);
+    for (auto [title, commands] : {std::pair{"回访记录", std::array{Command::AddContact, Command::EditContact, Command::DelContact}},
+                                   std::pair{"维修记录", std::array{Command::AddSchedule, Command::EditSchedule, Command::DelSchedule}},
+                                   std::pair{"投诉记录", std::array{Command::AddBill, Command::EditBill, Command::DelBill}}}) {
         QMenu *m = menuOf(data, QString::fromUtf8(title));
-        add(m, ("Add" + QByteArray(prefix)).constData(), "添加&A");
-        add(m, ("Edit" + QByteArray(prefix)).constData(), "编辑&E");
-        add(m, ("Del" + QByteArray(prefix)).constData(), "删除&D");
+        for (Command c : commands)
+            add(m, c);
     }
     data->addSeparator();
-    add(data, "M_Device", "设备信息管理")->setVisible(false);
-    add(data, "M_Other", "其它管理");
+    add(data, Command::M_Device)->setVisible(false);
+    add(data, Command::M_Other);
     data->addSeparator();
-    add(data, "M_Company", "公司信息");
-    add(data, "M_Awoke", "回访提醒");
-    add(data, "M_Awoke1", "纪念日生日提醒");
+    add(data, Command::M_Company);
+    add(data, Command::M_Awoke);
+    add(data, Command::M_Awoke1);
 
     QMenu *search = menuOf(nullptr, QStringLiteral("组合查询"));
-    add(search, "SearchCust", "用户资料查询");
+    add(search, Command::SearchCust);
     // The repair search is captioned "维修单查询"; its menu entry reads differently.
-    QAction *searchwx = makeAction(QStringLiteral("Searchwx"), QStringLiteral("维修单查询"));
+    QAction *searchwx = action(Command::Searchwx);
     auto *searchwxEntry = new QAction(QStringLiteral("维修记录查询"), this);
     connect(searchwxEntry, &QAction::triggered, searchwx, &QAction::trigger);
     connect(searchwx, &QAction::changed, searchwxEntry, [searchwx, searchwxEntry] { searchwxEntry->setEnabled(searchwx->isEnabled()); });
     search->addAction(searchwxEntry);
-    add(search, "shf", "回访记录查询");
-    add(search, "M_A_Sale", "销售分析");
-    add(search, "s_ts", "投诉查询");
+    add(search, Command::shf);
+    add(search, Command::M_A_Sale);
+    add(search, Command::s_ts);
 
     QMenu *stats = menuOf(nullptr, QStringLiteral("统计分析"));
-    add(stats, "A_Engineer", "工程师安装次数统计");
-    add(stats, "A_chanpin", "安装产品统计分析");
-    add(stats, "A_hangye", "按行业统计");
-    add(stats, "A_sf", "按省份统计");
+    add(stats, Command::A_Engineer);
+    add(stats, Command::A_chanpin);
+    add(stats, Command::A_hangye);
+    add(stats, Command::A_sf);
     stats->addSeparator();
-    add(stats, "A_bao", "按保内保外统计分析");
-    add(stats, "A_pj", "更换配件按月统计")->setVisible(false);
-    add(stats, "A_spgz", "故障设备次数按月统计");
-    add(stats, "A_gzlb", "故障类别次数按月统计");
-    add(stats, "A_gctj", "维修工程师按月统计");
-    add(stats, "A_gy", "故障设备厂家按月统计");
-    add(stats, "A_weixiu", "维修收费按月统计");
-    add(stats, "A_diqu", "维修按地区统计");
+    add(stats, Command::A_bao);
+    add(stats, Command::A_pj)->setVisible(false);
+    add(stats, Command::A_spgz);
+    add(stats, Command::A_gzlb);
+    add(stats, Command::A_gctj);
+    add(stats, Command::A_gy);
+    add(stats, Command::A_weixiu);
+    add(stats, Command::A_diqu);
     stats->menuAction()->setVisible(false);
 
     QMenu *print = menuOf(nullptr, QStringLiteral("报表打印"));
-    add(print, "P_CustBasic", "用户基础资料");
-    add(print, "P_Label", "用户信封标签打印");
-    add(print, "printaz", "安装单打印");
-    add(print, "printwx", "维修单打印");
+    add(print, Command::P_CustBasic);
+    add(print, Command::P_Label);
+    add(print, Command::printaz);
+    add(print, Command::printwx);
     print->menuAction()->setVisible(false);
 
     QMenu *tools = menuOf(nullptr, QStringLiteral("实用工具"));
-    add(tools, "M_Calc", "计算器");
-    add(tools, "M_Notepad", "记事本");
+    add(tools, Command::M_Calc);
+    add(tools, Command::M_Notepad);
 
-    // Commands that only other windows' buttons and menus show.
-    makeAction(QStringLiteral("ExportCustCSV"), QStringLiteral("导出用户为Excel文件"));
-    makeAction(QStringLiteral("addxs"), QStringLiteral("添加&A"));
-    makeAction(QStringLiteral("editxs"), QStringLiteral("编辑&E"));
-    makeAction(QStringLiteral("delexs"), QStringLiteral("删除&D"));
-    makeAction(QStringLiteral("AddGoods"), QStringLiteral("新增&A"));
-    makeAction(QStringLiteral("EditGoods"), QStringLiteral("编辑&E"));
-    makeAction(QStringLiteral("DelGoods"), QStringLiteral("删除&D"));
-    makeAction(QStringLiteral("Goods_Category"), QStringLiteral("商品分类管理"));
-    makeAction(QStringLiteral("ShowField_Cust"), QString());
-    makeAction(QStringLiteral("PrintBill"), QStringLiteral("销售单打印"));
-    makeAction(QStringLiteral("M_Goods"), QStringLiteral("商品管理"));
-    makeAction(QStringLiteral("M_CustList"), QStringLiteral("用户管理 "));
-    makeAction(QStringLiteral("M_Web"), QStringLiteral("网上澄朴"));
-    // The hidden goods entry opens the goods list as "商品管理" does.
-    setCommandHandler(QStringLiteral("M_Device"), [this] { run(QStringLiteral("M_Goods")); });
 }
 
 void TFrm_Main::buildToolBar()
@@ -269,10 +240,9 @@ void TFrm_Main::buildToolBar()
     bar->setMovable(false);
     bar->setIconSize(QSize(32, 32));
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto button = [&](const char *command, const QString &glyph, const QColor &color, QMenu *dropDown,
+    auto button = [&](QAction *a, const QString &glyph, const QColor &color, QMenu *dropDown,
                       QToolButton::ToolButtonPopupMode mode) {
         auto *b = new QToolButton(bar);
-        QAction *a = action(QString::fromLatin1(command));
         a->setIcon(tileIcon(glyph, color));
         b->setDefaultAction(a);
         b->setAutoRaise(true);
@@ -285,30 +255,29 @@ void TFrm_Main::buildToolBar()
         m_toolButtons << b;
         return bar->addWidget(b);
     };
-    auto dropDown = [this](std::initializer_list<const char *> commands) {
+    auto dropDown = [this](std::initializer_list<Command> commands) {
         auto *m = new QMenu(this);
-        for (const char *c : commands)
-            m->addAction(action(QString::fromLatin1(c)));
+        m->setToolTipsVisible(true);
+        for (Command c : commands)
+            m->addAction(action(c));
         return m;
     };
-    button("M_CustList", QStringLiteral("客"), QColor(0x2f, 0x6d, 0xb5), dropDown({"AddCust", "EditCust", "DelCust"}),
+    button(action(Command::M_CustList), QStringLiteral("客"), QColor(0x2f, 0x6d, 0xb5),
+           dropDown({Command::AddCust, Command::EditCust, Command::DelCust}),
            QToolButton::MenuButtonPopup);
-    button("M_Goods", QStringLiteral("商"), QColor(0xc8, 0x8a, 0x12), nullptr, QToolButton::DelayedPopup);
-    button("M_A_Sale", QStringLiteral("析"), QColor(0x2e, 0x8b, 0x57), nullptr, QToolButton::DelayedPopup);
-    auto *printMenu = dropDown({"P_CustBasic", "P_Label", "printaz", "printwx"});
+    button(action(Command::M_Goods), QStringLiteral("商"), QColor(0xc8, 0x8a, 0x12), nullptr, QToolButton::DelayedPopup);
+    button(action(Command::M_A_Sale), QStringLiteral("析"), QColor(0x2e, 0x8b, 0x57), nullptr, QToolButton::DelayedPopup);
+    auto *printMenu = dropDown({Command::P_CustBasic, Command::P_Label, Command::printaz, Command::printwx});
     auto *printAction = new QAction(QStringLiteral("报表打印"), this);
     printAction->setObjectName(QStringLiteral("TB_Print"));
     m_actions.insert(printAction->objectName(), printAction);
-    button("TB_Print", QStringLiteral("印"), QColor(0x6a, 0x5a, 0xcd), printMenu, QToolButton::InstantPopup)->setVisible(false);
-    auto *searchMenu = new QMenu(this);
-    searchMenu->addAction(action(QStringLiteral("SearchCust")));
-    searchMenu->addAction(action(QStringLiteral("Searchwx")));
-    searchMenu->addAction(action(QStringLiteral("shf")));
+    button(printAction, QStringLiteral("印"), QColor(0x6a, 0x5a, 0xcd), printMenu, QToolButton::InstantPopup)->setVisible(false);
+    auto *searchMenu = dropDown({Command::SearchCust, Command::Searchwx, Command::shf});
     auto *searchAction = new QAction(QStringLiteral("组合查询"), this);
     searchAction->setObjectName(QStringLiteral("TB_Search"));
     m_actions.insert(searchAction->objectName(), searchAction);
-    button("TB_Search", QStringLiteral("查"), QColor(0xb2, 0x3a, 0x48), searchMenu, QToolButton::InstantPopup);
-    button("M_Web", QStringLiteral("网"), QColor(0x1e, 0x90, 0xa0), nullptr, QToolButton::DelayedPopup);
+    button(searchAction, QStringLiteral("查"), QColor(0xb2, 0x3a, 0x48), searchMenu, QToolButton::InstantPopup);
+    button(action(Command::M_Web), QStringLiteral("网"), QColor(0x1e, 0x90, 0xa0), nullptr, QToolButton::DelayedPopup);
 }
 
 QToolButton *TFrm_Main::toolButton(const QString &caption) const
@@ -339,19 +308,16 @@ void TFrm_Main::operatorLoggedIn()
 void TFrm_Main::ApplyRights()
 {
     const TCurrentOperator &op = CurrentOperator();
-    for (const auto &[position, command] : rightsTable())
-        if (QAction *a = action(QString::fromLatin1(command)))
-            a->setEnabled(op.right(position));
+    for (const CommandInfo &info : CommandTable())
+        if (QAction *a = action(info.id))
+            a->setEnabled(!isNotBuiltYet(info.id) && (info.right < 0 || op.right(info.right)));
     m_menus.value(QStringLiteral("导入数据"))->setEnabled(op.right(RightPos::Import));
     m_menus.value(QStringLiteral("报表设置"))->setEnabled(op.right(RightPos::ReportSettings));
 }
 
-QMdiSubWindow *TFrm_Main::subWindowOf(QWidget *child) const
+void TFrm_Main::stopReminderTimer()
 {
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        if (sub->widget() == child)
-            return sub;
-    return nullptr;
+    m_timer->stop();
 }
 
 void TFrm_Main::addChild(QWidget *child)
@@ -383,23 +349,15 @@ bool TFrm_Main::Relogin()
 void TFrm_Main::checkReminders()
 {
     IniFile &ini = Frm_Data()->config();
-    auto due = [](const QString &sql, const QVariantList &values) {
-        QSqlQuery q(Frm_Data()->ADOConnection1());
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        return q.exec() && q.next();
-    };
     const QDate today = QDate::currentDate();
     if (ini.readInteger(QStringLiteral("Other"), QStringLiteral("awoke"), -1) == 0
-        && due(QStringLiteral("select ContactID from Contact where txDate=?"), {today.toString(QStringLiteral("yyyy-MM-dd"))})) {
+        && Reminders::anyVisitDue(Frm_Data()->ADOConnection1(), today)) {
         m_timer->stop();
         if (showVisitReminder)
             showVisitReminder();
     }
-    const QString monthDay = today.toString(QStringLiteral("MM-dd"));
     if (ini.readInteger(QStringLiteral("Other"), QStringLiteral("awoke1"), -1) == 0
-        && due(QStringLiteral("select custid from custom  where jn=? or sr=?"), {monthDay, monthDay})) {
+        && Reminders::anyCustomerDue(Frm_Data()->ADOConnection1(), today)) {
         m_timer->stop();
         if (showBirthdayReminder)
             showBirthdayReminder();
@@ -430,13 +388,6 @@ QString TFrm_Main::webAddress()
     return configured.isEmpty() ? QUrl::fromLocalFile(ExeDir() + QStringLiteral("docs/help/index.html")).toString() : configured;
 }
 
-void TFrm_Main::startTool(const QString &key)
-{
-    const QString program = toolProgram(key);
-    if (!program.isEmpty())
-        QProcess::startDetached(program, {});   // a missing program is ignored
-}
-
 void TFrm_Main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -461,8 +412,7 @@ void TFrm_Main::FormShow()
     setStatusText(3, QCoreApplication::applicationFilePath());
     m_timer->start();
     // The customer browser is the home window.
-    if (const auto home = m_handlers.value(QStringLiteral("ShowHome")))
-        home();
+    run(Command::ShowHome);
 }
 
 void TFrm_Main::closeEvent(QCloseEvent *event)

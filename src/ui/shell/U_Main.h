@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/widgets/Shell.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -11,27 +13,33 @@ class QTimer;
 class QToolButton;
 
 // The frame of the program: the multiple-document area with its menus,
-// toolbar and status bar, the named commands every menu entry and button is
-// linked to (so one command's enabled state shows everywhere), the rights,
-// the reminder timer and the shared operations other windows call.
-class TFrm_Main : public QMainWindow
+// toolbar and status bar, one action per command of the command table (so a
+// command's enabled state shows everywhere it is linked), the rights, the
+// reminder timer and the shared operations other windows call.
+class TFrm_Main : public QMainWindow, public Shell
 {
     Q_OBJECT
 public:
     explicit TFrm_Main(QWidget *parent = nullptr);
     ~TFrm_Main() override;
 
-    QMdiArea *mdiArea() const { return m_mdi; }
-    QTimer *reminderTimer() const { return m_timer; }
-    void setStatusText(int panel, const QString &text);   // panels 1..4
-    QString statusText(int panel) const;
+    // Shell
+    void run(Command command, const QVariant &arg = {}) override;
+    QAction *action(Command command) const override;
+    void setStatusText(int panel, const QString &text) override;   // panels 1..4
+    QString statusText(int panel) const override;
+    QWidget *widget() override { return this; }
+    QMdiArea *mdiArea() const override { return m_mdi; }
+    void addChild(QWidget *child) override;
+    void stopReminderTimer() override;
 
-    // A named command (AddCust, M_Backup, ...); nullptr for an unknown name.
+    QTimer *reminderTimer() const { return m_timer; }
+    // A command's action by its name (AddCust, M_Backup, ...), or one of the
+    // toolbar's drop-down buttons (TB_Print, TB_Search); nullptr when unknown.
     QAction *action(const QString &name) const;
     QStringList actionNames() const { return m_actions.keys(); }
-    // What a command does; the windows of each subsystem register theirs.
-    void setCommandHandler(const QString &name, std::function<void()> handler);
-    bool hasCommandHandler(const QString &name) const { return m_handlers.contains(name); }
+    // Replaces what a command does (tests watch a command with it).
+    void setCommandHandler(Command command, std::function<void(const QVariant &)> handler);
     QMenu *menu(const QString &name) const { return m_menus.value(name); }
     QToolButton *toolButton(const QString &caption) const;
 
@@ -41,37 +49,11 @@ public:
     // the session as it was. Returns whether someone logged in.
     bool Relogin();
     void ApplyRights();
-    void closeChildren();
-
-    // The one child window of class T, brought to the front, or created.
-    template <class T> T *ShowChild()
-    {
-        if (T *existing = findChildWindow<T>()) {
-            QMdiSubWindow *sub = subWindowOf(existing);
-            if (sub->isMinimized())
-                sub->showNormal();
-            else
-                sub->show();
-            m_mdi->setActiveSubWindow(sub);
-            existing->setFocus();
-            return existing;
-        }
-        auto *child = new T(this);
-        addChild(child);
-        return child;
-    }
-    template <class T> T *findChildWindow() const
-    {
-        for (QMdiSubWindow *sub : m_mdi->subWindowList())
-            if (sub->widget() && sub->widget()->metaObject() == &T::staticMetaObject)
-                return static_cast<T *>(sub->widget());
-        return nullptr;
-    }
-    void addChild(QWidget *child);
+    void closeChildren() override;
 
     // The two reminder windows; the timer opens them when due.
-    std::function<void()> showVisitReminder;
-    std::function<void()> showBirthdayReminder;
+    std::function<void()> showVisitReminder = [this] { run(Command::M_Awoke); };
+    std::function<void()> showBirthdayReminder = [this] { run(Command::M_Awoke1); };
     // One tick of the reminder timer.
     void checkReminders();
 
@@ -85,19 +67,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QAction *makeAction(const QString &name, const QString &caption, const QKeySequence &shortcut = {});
+    QAction *makeAction(Command command);
     void buildMenus();
     void buildToolBar();
-    void run(const QString &name);
-    void startTool(const QString &key);
-    QMdiSubWindow *subWindowOf(QWidget *child) const;
     void FormShow();
 
     QMdiArea *m_mdi;
     QTimer *m_timer;
     QLabel *m_panels[4];
     QHash<QString, QAction *> m_actions;
-    QHash<QString, std::function<void()>> m_handlers;
+    QHash<Command, std::function<void(const QVariant &)>> m_replacedHandlers;
     QHash<QString, QMenu *> m_menus;
     QList<QToolButton *> m_toolButtons;
     bool m_shownOnce = false;

@@ -1,5 +1,4 @@
 #include "ui/stats/StatsCommands.h"
-#include "ui/shell/U_Main.h"
 #include "ui/stats/U_A_bao.h"
 #include "ui/stats/U_A_chanpin.h"
 #include "ui/stats/U_A_diqu.h"
@@ -10,24 +9,28 @@
 #include "ui/stats/U_A_sf.h"
 #include "ui/stats/U_A_spgz.h"
 #include "ui/stats/U_A_weixiu.h"
+#include "ui/widgets/Shell.h"
+
+namespace StatsCommands {
 
 namespace {
-template <class Window> void opens(TFrm_Main *main, const char *command)
+template <class Window> void showChild()
 {
-    main->setCommandHandler(QString::fromLatin1(command), [main] { main->ShowChild<Window>(); });
+    if (Shell *shell = Shell::instance())
+        shell->ShowChild<Window>();
 }
 } // namespace
 
-void RegisterStatsCommands(TFrm_Main *main)
-{
-    opens<TFrm_A_chanpin>(main, "A_chanpin");
-    opens<TFrm_A_hangye>(main, "A_hangye");
-    opens<TFrm_A_sf>(main, "A_sf");
-    opens<TFrm_A_bao>(main, "A_bao");
-    opens<TFrm_A_spgz>(main, "A_spgz");
-    opens<TFrm_A_gzlb>(main, "A_gzlb");
-    opens<TFrm_A_gctj>(main, "A_gctj");
-    opens<TFrm_A_gy>(main, "A_gy");
-    opens<TFrm_A_weixiu>(main, "A_weixiu");
-    opens<TFrm_A_diqu>(main, "A_diqu");
-}
+void products(const QVariant &) { showChild<TFrm_A_chanpin>(); }
+void industries(const QVariant &) { showChild<TFrm_A_hangye>(); }
+void provinces(const QVariant &) { showChild<TFrm_A_sf>(); }
+void warranty(const QVariant &) { showChild<TFrm_A_bao>(); }
+void replacedParts(const QVariant &) {}
+void devices(const QVariant &) { showChild<TFrm_A_spgz>(); }
+void faultCategories(const QVariant &) { showChild<TFrm_A_gzlb>(); }
+void engineers(const QVariant &) { showChild<TFrm_A_gctj>(); }
+void supplierClasses(const QVariant &) { showChild<TFrm_A_gy>(); }
+void repairCharges(const QVariant &) { showChild<TFrm_A_weixiu>(); }
+void regions(const QVariant &) { showChild<TFrm_A_diqu>(); }
+
+} // namespace StatsCommands

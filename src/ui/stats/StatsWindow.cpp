@@ -7,7 +7,7 @@
 #include "ui/widgets/ExportGrid.h"
 #include "ui/widgets/GridBinding.h"
 #include "ui/widgets/Messages.h"
-#include "ui/customers/U_FieldShow.h"
+#include "ui/widgets/U_FieldShow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "ui/widgets/DictComboBox.h"
+#include "ui/widgets/Shell.h"
 
 #include <QApplication>
 
@@ -24,3 +25,15 @@ void DictComboBox::showPopup()
     refill();
     QComboBox::showPopup();
 }
+
+namespace DictionaryLists {
+
+void openAt(Page page)
+{
+    // The dictionary dialog is the reference lists' window: reached through
+    // its command, which opens it over the active editor.
+    if (Shell *shell = Shell::instance())
+        shell->run(Command::M_Other, int(page));
+}
+
+} // namespace DictionaryLists

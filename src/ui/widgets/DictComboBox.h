@@ -3,11 +3,10 @@
 
 #include <QComboBox>
 
-class QWidget;
-
 namespace DictionaryLists {
-// Opens the dictionary dialog already turned to one list (modal).
-void openAt(QWidget *parent, Page page);
+// Opens the dictionary dialog already turned to one list (modal), over the
+// active editor.
+void openAt(Page page);
 
 } // namespace DictionaryLists
 

@@ -7,8 +7,8 @@
 #include "ui/widgets/Messages.h"
 #include "core/db/SearchStatement.h"
 #include "core/db/U_Data.h"
-#include "ui/customers/U_FieldShow.h"
-#include "ui/shell/U_Main.h"
+#include "ui/widgets/U_FieldShow.h"
+#include "ui/widgets/Shell.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -164,9 +164,8 @@ bool SearchWindow::runSearch(const SearchStatement &statement)
         Messages::error(m_result->lastError(), this);
     }
     if (m_setup.countOnStatusBar)
-        if (TFrm_Main *main = Frm_Main())
-            main->setStatusText(2, QStringLiteral("当前共有 ") + QString::number(ok ? m_result->recordCount() : 0)
-                                       + QStringLiteral(" 条记录"));
+        Shell::showStatus(2, QStringLiteral("当前共有 ") + QString::number(ok ? m_result->recordCount() : 0)
+                                 + QStringLiteral(" 条记录"));
     if (ok)
         bindColumns();
     return ok;

@@ -512,7 +512,6 @@ private slots:
         TestHome home;
         ScriptedMessages messages;
         TFrm_Main main;
-        RegisterCustomerCommands(&main);
         TFrm_Data *d = home.data();
         QCOMPARE(runCommand<TFrm_AddCust>(main, "EditCust"), QString());   // list not open
         QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom")));

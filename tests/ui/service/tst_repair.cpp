@@ -1,5 +1,5 @@
 // Repair records: numbering, the editor's writes and checks, the record commands.
-#include "ui/service/RepairCommands.h"
+#include "ui/service/ServiceCommands.h"
 #include "core/service/RepairNumbers.h"
 #include "core/base/Session.h"
 #include "TestSupport.h"
@@ -415,7 +415,6 @@ private slots:
         TestHome home;
         ScriptedMessages messages;
         TFrm_Main main;
-        RegisterRepairCommands(&main);
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
         TFrm_Data *d = home.data();
         QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom")));
@@ -464,7 +463,6 @@ private slots:
         TestHome home;
         ScriptedMessages messages;
         TFrm_Main main;
-        RegisterRepairCommands(&main);
         loginAs(home, QStringLiteral("小王"), role);
         openCustomer(home);
         home.exec(QStringLiteral("insert into T_Schedule (CustCode, Type, F_User) values ('C1', '戒指', ?)"), {owner});

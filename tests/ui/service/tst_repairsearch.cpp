@@ -1,7 +1,7 @@
 // The combined repair search: its statements, the result, the window.
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DataGrid.h"
-#include "ui/service/RepairCommands.h"
+#include "ui/service/ServiceCommands.h"
 #include "core/base/Session.h"
 #include "TestSupport.h"
 #include "ui/service/U_A_relation.h"

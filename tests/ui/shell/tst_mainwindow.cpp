@@ -1,6 +1,7 @@
 // The main window: commands and rights, child windows, the reminder timer.
 #include "core/base/Session.h"
 #include "TestSupport.h"
+#include "ui/shell/Commands.h"
 #include "ui/shell/U_Main.h"
 
 #include <QAction>
@@ -53,16 +54,36 @@ private slots:
 
         // A disabled command does nothing even when triggered from code.
         bool ran = false;
-        main.setCommandHandler(QStringLiteral("DelCust"), [&] { ran = true; });
+        main.setCommandHandler(Command::DelCust, [&](const QVariant &) { ran = true; });
         del->trigger();
         QVERIFY(!ran);
 
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
-        for (const QString &name : main.actionNames())
-            if (main.action(name)->isVisible())   // a hidden action reads as disabled
-                QVERIFY2(main.action(name)->isEnabled(), qPrintable(name));
+        for (const CommandInfo &info : CommandTable()) {
+            QAction *a = main.action(info.id);
+            if (isNotBuiltYet(info.id))
+                QVERIFY2(!a->isEnabled() && a->toolTip() == notBuiltYetText(), info.name);
+            else if (a->isVisible())   // a hidden action reads as disabled
+                QVERIFY2(a->isEnabled(), info.name);
+        }
         del->trigger();
         QVERIFY(ran);
+    }
+
+    void everyCommandIsBuiltOrMarked()
+    {
+        // Every command either does its work or shows as not available yet;
+        // none silently does nothing. The table is in the order of Command.
+        QCOMPARE(CommandTable().size(), int(Command::Count));
+        QSet<QString> names;
+        for (int i = 0; i < CommandTable().size(); ++i) {
+            const CommandInfo &info = CommandTable().at(i);
+            QCOMPARE(int(info.id), i);
+            QVERIFY2(info.handler || isNotBuiltYet(info.id), info.name);
+            QVERIFY2(!names.contains(QLatin1String(info.name)), info.name);
+            names.insert(QLatin1String(info.name));
+            QCOMPARE(commandNamed(QLatin1String(info.name)), std::optional<Command>(info.id));
+        }
     }
 
     void showChildKeepsOnePerClass()

@@ -289,8 +289,7 @@ private slots:
         QVERIFY(messages.shown.isEmpty());
     }
 
-    // Each entry of the statistics menu opens its window once, maximised;
-    // the first entry runs the sales analysis command.
+    // Each entry of the statistics menu opens its window once, maximised.
     void menuEntries()
     {
         TestHome home;
@@ -313,10 +312,6 @@ private slots:
             QVERIFY(sub && sub->isMaximized());
             QCOMPARE(QString::fromLatin1(sub->widget()->metaObject()->className()), QString::fromLatin1(e.second));
         }
-        bool salesOpened = false;
-        main.setCommandHandler(QStringLiteral("M_A_Sale"), [&] { salesOpened = true; });
-        main.action(QStringLiteral("A_Engineer"))->trigger();
-        QVERIFY(salesOpened);
         QVERIFY(messages.shown.isEmpty());
     }
 };

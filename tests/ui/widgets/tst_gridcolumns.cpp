@@ -4,8 +4,8 @@
 #include "core/db/DatasetModel.h"
 #include "ui/widgets/GridBinding.h"
 #include "TestSupport.h"
-#include "ui/customers/U_Field.h"
-#include "ui/customers/U_FieldShow.h"
+#include "ui/widgets/U_Field.h"
+#include "ui/widgets/U_FieldShow.h"
 
 #include <QHeaderView>
 #include <QListWidget>

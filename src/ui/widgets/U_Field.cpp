@@ -1,4 +1,4 @@
-#include "ui/customers/U_Field.h"
+#include "ui/widgets/U_Field.h"
 #include "ui/widgets/Messages.h"
 #include "core/db/Transaction.h"
 #include "core/db/U_Data.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/customers/U_Field.h"
+#include "ui/widgets/U_Field.h"
 
 // The same dialog for the search windows; it stays open after OK.
 class TFrm_FieldShow : public ColumnChooserDialog
