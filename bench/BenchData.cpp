@@ -1,5 +1,8 @@
 #include "BenchData.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+
 #include <QRandomGenerator>
 #include <sqlite3.h>
 
@@ -68,3 +71,25 @@ bool addCustomers(const QString &dbPath, int rows, QString *error)
 }
 
 } // namespace BenchData
+
+namespace BenchRun {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+double bestOf(int runs, const std::function<void()> &work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+} // namespace BenchRun

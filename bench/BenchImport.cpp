@@ -27,11 +27,7 @@
 
 namespace {
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
+using BenchRun::out;
 
 double peakMb()
 {

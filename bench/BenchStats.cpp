@@ -1,3 +1,4 @@
+#include "BenchData.h"
 #include "BenchStats.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
@@ -12,23 +13,9 @@
 
 namespace {
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
+using BenchRun::out;
 
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using BenchRun::bestOf;
 
 // N repairs over the days of 2025, entered day by day as a shop records
 // them, with fault categories, a few without one, and a few without a count.

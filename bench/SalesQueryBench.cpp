@@ -1,3 +1,4 @@
+#include "BenchData.h"
 #include "SalesQueryBench.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
@@ -15,23 +16,9 @@
 
 namespace {
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
+using BenchRun::out;
 
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using BenchRun::bestOf;
 
 // N bills spread over the days of 2024, three lines each.
 bool addSales(const QString &path, int bills, QString *error)

@@ -43,11 +43,7 @@ double peakMb()
     return u.ru_maxrss / 1024.0;
 }
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
+using BenchRun::out;
 
 void report(const char *name, int rows, double ours, double limit, const QString &extra = QString())
 {
@@ -57,18 +53,7 @@ void report(const char *name, int rows, double ours, double limit, const QString
           << " peak_mb=" << QString::number(peakMb(), 'f', 1) << extra << Qt::endl;
 }
 
-// Best of a few runs, so one disturbance does not decide the figure.
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using BenchRun::bestOf;
 
 int datasetOpen(int rows)
 {
