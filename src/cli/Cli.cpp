@@ -11,6 +11,7 @@
 #include "cli/CliSales.h"
 #include "cli/CliStats.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/db/PostgresAddress.h"
 #include "core/db/U_Data.h"
 
 #include <QFileInfo>
@@ -41,16 +42,17 @@ struct Command {
 int initDb(Context &c)
 {
     if (c.args.size() != 1) {
-        c.err << "用法: aftersales-cli init-db PATH" << Qt::endl;
+        c.err << "用法: aftersales-cli init-db PATH|postgresql://用户:密码@主机:端口/数据库" << Qt::endl;
         return 2;
     }
     QString error;
-    const QString path = QFileInfo(c.args[0]).absoluteFilePath();
-    if (!DatabaseSetup::createDatabase(path, &error)) {
+    const bool server = PostgresAddress::isAddress(c.args[0]);
+    const QString target = server ? c.args[0] : QFileInfo(c.args[0]).absoluteFilePath();
+    if (!DatabaseSetup::createDatabase(target, &error)) {
         c.err << error << Qt::endl;
         return 1;
     }
-    c.out << "已建立数据库: " << path << Qt::endl;
+    c.out << "已建立数据库: " << (server ? PostgresAddress::shown(target) : target) << Qt::endl;
     return 0;
 }
 
@@ -63,7 +65,7 @@ int exportList(Context &c)
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
-        {"init-db", "init-db PATH", "从 schema.sql 和 seed.sql 建立新的数据库文件（不覆盖已有文件）", initDb},
+        {"init-db", "init-db PATH|postgresql://…", "从 schema.sql 和 seed.sql 建立新的数据库文件，或在 PostgreSQL 服务器上建立数据库（不覆盖已有的）", initDb},
         {"export", "export KEY --out FILE [--sort FIELD[,FIELD DESC]]", "把列表（如 Custom）按其显示列导出为 .xls、.xlsx 或 .csv 文件，可按字段排序（中文按拼音）", exportList},
         {"stats", "stats KEY --from DATE --to DATE",
          "统计报表（cptj hytj sftj gztj gcstj dqtj gytj cpgz wxf），可加 --filter TEXT 和 --out FILE",
@@ -118,7 +120,7 @@ void printHelp(QTextStream &out)
     for (const Command &c : commands())
         out << "  " << QString::fromUtf8(c.usage).leftJustified(34) << QString::fromUtf8(c.summary) << '\n';
     out << "\n选项:\n"
-        << "  --db PATH                         使用指定的数据库文件（默认为程序使用的数据库）\n"
+        << "  --db PATH                         使用指定的数据库文件或 postgresql:// 地址（默认为程序使用的数据库）\n"
         << "  --help                            显示本帮助\n";
     out.flush();
 }

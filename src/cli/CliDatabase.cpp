@@ -1,4 +1,5 @@
 #include "cli/CliDatabase.h"
+#include "core/db/PostgresAddress.h"
 #include "core/db/U_Data.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@ CliDatabase::CliDatabase(const QString &db, QTextStream &err)
     m_owned = std::make_unique<TFrm_Data>();
     QString error;
     const bool ok = db.isEmpty() ? m_owned->connectDatabase(&error)
-                                 : m_owned->connectTo(QFileInfo(db).absoluteFilePath(), &error);
+                 : m_owned->connectTo(PostgresAddress::isAddress(db) ? db : QFileInfo(db).absoluteFilePath(), &error);
     if (!ok) {
         err << "无法打开数据库: " << error << Qt::endl;
         m_owned.reset();

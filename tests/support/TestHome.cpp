@@ -1,19 +1,90 @@
 #include "TestHome.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
+#include "core/base/IniFile.h"
 #include "core/base/Session.h"
+#include "core/db/PostgresAddress.h"
+#include "core/db/ScopedConnection.h"
+#include "core/db/SchemaSpelling.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QCoreApplication>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char *kTemplate = "aftersales_template";
+
+QString serverAddress()
+{
+    return qEnvironmentVariable("AFTERSALES_TEST_PG").trimmed();
+}
+
+QString databaseAddress(const QString &database)
+{
+    return PostgresAddress::withDatabase(serverAddress(), database);
+}
+
+// The template every test database is copied from, made from the shipped
+// scripts by the first test that needs it; the lock keeps tests started at
+// once from making it twice.
+void ensureTemplate(ScopedConnection &server)
+{
+    server.exec(QStringLiteral("select pg_advisory_lock(7310)"));
+    QSqlQuery q(server.db());
+    q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+    q.addBindValue(QString::fromLatin1(kTemplate));
+    QString error;
+    const bool made = (q.exec() && q.next())
+                      || DatabaseSetup::createDatabase(databaseAddress(QString::fromLatin1(kTemplate)), &error);
+    server.exec(QStringLiteral("select pg_advisory_unlock(7310)"));
+    if (!made)
+        qFatal("cannot create the template database: %s", qPrintable(error));
+}
+
+} // namespace
+
+bool TestHome::onPostgres()
+{
+    return qEnvironmentVariable("AFTERSALES_TEST_ENGINE") == u"postgresql";
+}
+
+void TestHome::createServerDatabase()
+{
+    if (serverAddress().isEmpty()) {
+        std::fprintf(stderr, "AFTERSALES_TEST_PG names no PostgreSQL server: skipped\n");
+        std::exit(77);
+    }
+    static int counter = 0;
+    const QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    ScopedConnection server(databaseAddress(QStringLiteral("postgres")));
+    if (!server.isOpen())
+        qFatal("cannot reach the PostgreSQL server: %s", qPrintable(server.error()));
+    ensureTemplate(server);
+    if (!server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, QString::fromLatin1(kTemplate))))
+        qFatal("cannot create the test database: %s", qPrintable(server.error()));
+    m_address = databaseAddress(name);
+    IniFile(path() + QStringLiteral("Config.ini")).writeString(QStringLiteral("Config"), QStringLiteral("DBConn"), m_address);
+}
+
+void TestHome::dropServerDatabase()
+{
+    ScopedConnection server(databaseAddress(QStringLiteral("postgres")));
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(PostgresAddress::databaseName(m_address)));
+}
 
 TestHome::TestHome(bool connect)
 {
     m_oldHome = qgetenv("AFTERSALES_HOME");
     qputenv("AFTERSALES_HOME", m_dir.path().toUtf8());
     QString error;
-    if (!DatabaseSetup::createDatabase(dbPath(), &error))
+    if (onPostgres())
+        createServerDatabase();
+    else if (!DatabaseSetup::createDatabase(dbPath(), &error))
         qFatal("cannot create the test database: %s", qPrintable(error));
     m_data = std::make_unique<TFrm_Data>();
     if (connect && !m_data->connectDatabase(&error))
@@ -23,6 +94,8 @@ TestHome::TestHome(bool connect)
 TestHome::~TestHome()
 {
     m_data.reset();
+    if (!m_address.isEmpty())
+        dropServerDatabase();
     if (m_oldHome.isNull())
         qunsetenv("AFTERSALES_HOME");
     else
@@ -32,12 +105,37 @@ TestHome::~TestHome()
 void TestHome::exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(m_data->ADOConnection1());
+    // Statements such as CREATE or DROP run unprepared: PostgreSQL prepares
+    // only queries and changes of rows.
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return;
+    }
     if (!q.prepare(sql))
         qFatal("prepare failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
         qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+void TestHome::refuseChange(const QString &event, const QString &table, const QString &condition,
+                            const QString &message, const QString &sqlState)
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("refuse_%1").arg(++counter);
+    const QString quoted = u'\'' + QString(message).replace(u'\'', QStringLiteral("''")) + u'\'';
+    if (!onPostgres()) {
+        exec(QStringLiteral("create trigger %1 before %2 on %3 %4 begin select raise(abort, %5); end")
+                 .arg(name, event, table, condition.isEmpty() ? QString() : QStringLiteral("when ") + condition, quoted));
+        return;
+    }
+    exec(QStringLiteral("create function %1() returns trigger language plpgsql as $body$ begin "
+                        "raise exception using message = %2, errcode = '%3'; end $body$")
+             .arg(name, quoted, sqlState));
+    exec(QStringLiteral("create trigger %1 before %2 on %3 for each row %4 execute function %1()")
+             .arg(name, event, table, condition.isEmpty() ? QString() : QStringLiteral("when (%1)").arg(condition)));
 }
 
 QVariant TestHome::scalar(const QString &sql, const QVariantList &values)
@@ -60,8 +158,10 @@ QVariantMap TestHome::row(const QString &sql, const QVariantList &values)
     if (!q.exec() || !q.next())
         return {};
     QVariantMap row;
-    for (int i = 0; i < q.record().count(); ++i)
-        row.insert(q.record().fieldName(i), q.value(i));
+    QSqlRecord record = q.record();
+    SchemaSpelling::respell(record);
+    for (int i = 0; i < record.count(); ++i)
+        row.insert(record.fieldName(i), q.value(i));
     return row;
 }
 

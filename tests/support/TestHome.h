@@ -10,25 +10,53 @@ class Dataset;
 
 // A program folder of its own (AFTERSALES_HOME) with a database made from the
 // shipped schema and seed, and the data module connected to it.
+//
+// The database is the SQLite file DataBase/server.db, or, when the test runs
+// with AFTERSALES_TEST_ENGINE=postgresql, a new database on the server
+// AFTERSALES_TEST_PG names (postgresql://user@host:port), copied from a
+// template made once from the same scripts and dropped again at the end;
+// Config.ini then points DBConn at it. A test run for PostgreSQL without a
+// server exits with 77, which ctest counts as skipped.
 class TestHome
 {
 public:
     explicit TestHome(bool connect = true);
     ~TestHome();
+    // Whether this run's databases are on PostgreSQL.
+    static bool onPostgres();
     QString path() const { return m_dir.path() + u'/'; }
+    // The SQLite file; on PostgreSQL there is none.
     QString dbPath() const { return path() + QStringLiteral("DataBase/server.db"); }
+    // What DBConn names: the file, or the server database's address.
+    QString connectionString() const { return m_address.isEmpty() ? dbPath() : m_address; }
     TFrm_Data *data() const { return m_data.get(); }
     // Runs statements on the shared connection; fails the test on an error.
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     // The first row a query finds, by column name; empty when there is none.
     QVariantMap row(const QString &sql, const QVariantList &values = {});
+    // Makes the database refuse a change of rows, as a lock or a failing disk
+    // would: event is "insert", "update" or "delete", condition (may be
+    // empty) names new.Column or old.Column, and the error carries message
+    // (and, on PostgreSQL, sqlState as its code).
+    void refuseChange(const QString &event, const QString &table, const QString &condition, const QString &message,
+                      const QString &sqlState = QStringLiteral("P0001"));
 
 private:
+    void createServerDatabase();
+    void dropServerDatabase();
     QTemporaryDir m_dir;
     QByteArray m_oldHome;
+    QString m_address;   // the server database, when on PostgreSQL
     std::unique_ptr<TFrm_Data> m_data;
 };
+
+// Skips the current test on PostgreSQL: it is about the SQLite file itself.
+#define SKIP_ON_POSTGRES(why)                                                                                          \
+    do {                                                                                                               \
+        if (TestHome::onPostgres())                                                                                    \
+            QSKIP(why);                                                                                                \
+    } while (false)
 
 // Logs an operator in with the rights of a role, as the login does.
 void loginAs(TestHome &home, const QString &name, const QString &role);

@@ -7,8 +7,10 @@ namespace BoundStatement {
 
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
-    bool ok = query.prepare(sql);
-    if (ok) {
+    // A statement without values runs as it is: PostgreSQL prepares only
+    // queries and changes of rows, not statements such as CREATE or DROP.
+    bool ok = values.isEmpty() ? query.exec(sql) : query.prepare(sql);
+    if (ok && !values.isEmpty()) {
         for (const QVariant &v : values)
             query.addBindValue(SqlDialect::toStorage(v));
         ok = query.exec();

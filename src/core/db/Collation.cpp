@@ -1,4 +1,5 @@
 #include "core/db/Collation.h"
+#include "core/db/SqlDialect.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -100,9 +101,14 @@ bool registerOnHandle(void *sqliteHandle)
     return true;
 }
 
-QString orderSuffix(const QSqlDatabase &db)
+QString orderSuffix(const QSqlDatabase &db, bool textColumn)
 {
-    return sqliteHandle(db) ? QStringLiteral(" COLLATE zh") : QString();
+    // SQLite has "zh" registered on the connection and ignores it for
+    // numbers; a PostgreSQL database of ours has the ICU collation of that
+    // name from its schema, and refuses it on a column that is not text.
+    if (sqliteHandle(db))
+        return QStringLiteral(" COLLATE zh");
+    return SqlDialect::isPostgres(db) && textColumn ? QStringLiteral(" COLLATE zh") : QString();
 }
 
 } // namespace Collation

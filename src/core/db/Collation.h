@@ -20,8 +20,8 @@ bool ensureRegistered(const QSqlDatabase &db);
 // code that talks to SQLite directly.
 bool registerOnHandle(void *sqliteHandle);
 
-// " COLLATE zh" on SQLite (numbers are not affected by it there); empty on
-// engines that order text by their own collation.
-QString orderSuffix(const QSqlDatabase &db);
+// " COLLATE zh" after a column of the ORDER BY: on SQLite for any column
+// (numbers are not affected by it there), on PostgreSQL for text columns.
+QString orderSuffix(const QSqlDatabase &db, bool textColumn = true);
 
 } // namespace Collation

@@ -1,9 +1,14 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/base/AppPaths.h"
+#include "core/db/PostgresAddress.h"
+#include "core/db/ScopedConnection.h"
+#include "core/db/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <sqlite3.h>
 
 namespace {
@@ -30,6 +35,71 @@ bool execScript(sqlite3 *db, const QByteArray &script, const QString &name, QStr
     return true;
 }
 
+QString quotedIdentifier(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Makes the database the address names when the server does not have it
+// yet: UTF-8 text, and the plain byte order of the "C" locale for indexes;
+// the Chinese order comes from the collation "zh" the schema creates.
+bool ensurePostgresDatabase(const QString &address, QString *error)
+{
+    const QString name = PostgresAddress::databaseName(address);
+    ScopedConnection server(PostgresAddress::withDatabase(address, QStringLiteral("postgres")));
+    if (!server.isOpen())
+        return true;   // no maintenance access: the database must exist already
+    QSqlQuery q(server.db());
+    q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+    q.addBindValue(name);
+    if (q.exec() && q.next())
+        return true;
+    if (server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+                        .arg(quotedIdentifier(name))))
+        return true;
+    *error = QStringLiteral("无法在服务器上建立数据库 %1: %2").arg(name, server.error());
+    return false;
+}
+
+bool createPostgresDatabase(const QString &address, const QByteArray &schema, const QByteArray &seed, QString *error)
+{
+    const QString shown = PostgresAddress::shown(address);
+    if (PostgresAddress::databaseName(address).isEmpty()) {
+        *error = QStringLiteral("地址中没有数据库名: %1").arg(shown);
+        return false;
+    }
+    if (!ensurePostgresDatabase(address, error))
+        return false;
+    ScopedConnection target(address);
+    if (!target.isOpen()) {
+        *error = QStringLiteral("无法连接数据库 %1: %2").arg(shown, target.error());
+        return false;
+    }
+    if (!SqlDialect::tableColumns(target.db(), QStringLiteral("Custom")).isEmpty()) {
+        *error = QStringLiteral("数据库 %1 中已有本系统的表，不会覆盖").arg(shown);
+        return false;
+    }
+    QStringList statements = SqlDialect::scriptStatements(SqlDialect::postgresSchema(QString::fromUtf8(schema)));
+    statements += SqlDialect::scriptStatements(QString::fromUtf8(seed));
+    if (!target.db().transaction()) {
+        *error = target.db().lastError().text();
+        return false;
+    }
+    for (const QString &statement : std::as_const(statements)) {
+        if (!target.exec(statement)) {
+            *error = QStringLiteral("%1\n%2").arg(target.error(), statement.left(200));
+            target.db().rollback();
+            return false;
+        }
+    }
+    if (!target.db().commit()) {
+        *error = target.db().lastError().text();
+        return false;
+    }
+    SqlDialect::forgetTables(target.db());
+    return true;
+}
+
 } // namespace
 
 namespace DatabaseSetup {
@@ -50,6 +120,13 @@ bool runScript(const QString &dbPath, const QString &scriptPath, QString *error)
 
 bool createDatabase(const QString &path, QString *error)
 {
+    if (PostgresAddress::isAddress(path)) {
+        QByteArray schema, seed;
+        const QString scripts = databaseScriptsDir();
+        return readScript(scripts + QStringLiteral("/schema.sql"), &schema, error)
+               && readScript(scripts + QStringLiteral("/seed.sql"), &seed, error)
+               && createPostgresDatabase(path, schema, seed, error);
+    }
     if (QFileInfo::exists(path)) {
         *error = QStringLiteral("数据库文件已存在，不会覆盖: %1").arg(path);
         return false;

@@ -1,4 +1,5 @@
 #include "core/db/Dataset.h"
+#include "core/db/SchemaSpelling.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Collation.h"
 #include "core/db/DatabaseError.h"
@@ -377,14 +378,19 @@ bool Dataset::bindAndExec(QSqlQuery &q, const QString &sql, const QVariantMap &e
     return q.exec();
 }
 
-bool Dataset::readFields(const QSqlRecord &record)
+bool Dataset::readFields(const QSqlRecord &read)
 {
+    QSqlRecord record = read;
+    if (SqlDialect::isPostgres(database()))
+        SchemaSpelling::respell(record);
     m_fields.clear();
     m_fieldIndex.clear();
+    m_textFields.clear();
     for (int i = 0; i < record.count(); ++i) {
         const QString n = record.fieldName(i);
         m_fieldIndex.insert(n.toLower(), int(m_fields.size()));
         m_fields << n;
+        m_textFields << (record.field(i).metaType().id() == QMetaType::QString);
     }
     m_storedFieldCount = int(m_fields.size());
     for (const QString &c : std::as_const(m_calcNames)) {
@@ -1158,7 +1164,8 @@ bool Dataset::setSort(const QString &sortText)
             setError(QStringLiteral("不能按“%1”排序").arg(part.trimmed()));
             return false;
         }
-        terms << (m_fields[c] + Collation::orderSuffix(database()) + (dir.isEmpty() ? QString() : u' ' + dir));
+        terms << (m_fields[c] + Collation::orderSuffix(database(), m_textFields.value(c, false))
+                  + (dir.isEmpty() ? QString() : u' ' + dir));
         keys << SortKey{c, dir == u"DESC"};
     }
     const bool inMemory = !keys.isEmpty()

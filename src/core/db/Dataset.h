@@ -226,6 +226,7 @@ private:
     QMetaObject::Connection m_masterConn, m_masterResetConn;
 
     QStringList m_fields;
+    QVector<bool> m_textFields;   // stored fields holding text (ordered by "zh")
     QHash<QString, int> m_fieldIndex;     // lower-case name -> column
     QHash<QString, QString> m_labels;     // lower-case name -> label
     int m_storedFieldCount = 0;

@@ -1,8 +1,10 @@
 #include "core/db/SqlDialect.h"
+#include "core/db/SchemaSpelling.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlIndex>
@@ -29,12 +31,16 @@ const TableInfo &info(const QSqlDatabase &db, const QString &table)
     if (it != cache().end())
         return *it;
     TableInfo ti;
-    const QSqlRecord rec = db.record(table);
+    // PostgreSQL keeps unquoted names in lower case; the schema's spelling
+    // of each column is given back, as SQLite keeps it.
+    const bool pg = SqlDialect::isPostgres(db);
+    const QString stored = pg ? table.toLower() : table;
+    const QSqlRecord rec = db.record(stored);
     for (int i = 0; i < rec.count(); ++i)
-        ti.columns << rec.fieldName(i);
-    const QSqlIndex pk = db.primaryIndex(table);
+        ti.columns << (pg ? SchemaSpelling::column(table, rec.fieldName(i)) : rec.fieldName(i));
+    const QSqlIndex pk = db.primaryIndex(stored);
     if (pk.count() == 1)
-        ti.key = pk.fieldName(0);
+        ti.key = pg ? SchemaSpelling::column(table, pk.fieldName(0)) : pk.fieldName(0);
     // Unknown tables are not cached, so a table created later is seen.
     if (ti.columns.isEmpty())
         return *cache().insert(k + QStringLiteral("\x1f-"), ti);
@@ -130,6 +136,58 @@ Positional toPositional(const QString &sql)
         i = j - 1;
     }
     return p;
+}
+
+QStringList scriptStatements(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    QChar quote;
+    for (int i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'-' && i + 1 < script.size() && script[i + 1] == u'-') {
+            while (i < script.size() && script[i] != u'\n')
+                ++i;
+            current += u'\n';
+            continue;
+        }
+        if (c == u';') {
+            if (!current.trimmed().isEmpty())
+                statements << current.trimmed();
+            current.clear();
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+QString postgresSchema(const QString &schema)
+{
+    QStringList out{QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
+                    QStringLiteral("CREATE COLLATION IF NOT EXISTS zh (provider = icu, locale = 'zh')")};
+    static const QRegularExpression autonumber(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nocase(QStringLiteral("\\bTEXT\\s+COLLATE\\s+NOCASE\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (QString statement : scriptStatements(schema)) {
+        if (statement.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
+            continue;
+        statement.replace(autonumber, QStringLiteral("SERIAL PRIMARY KEY"));
+        statement.replace(nocase, QStringLiteral("CITEXT"));
+        out << statement;
+    }
+    return out.join(QStringLiteral(";\n")) + u';';
 }
 
 } // namespace SqlDialect

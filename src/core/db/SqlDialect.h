@@ -34,4 +34,14 @@ struct Positional {
 };
 Positional toPositional(const QString &sql);
 
+// The statements of a script, split at the semicolons that end them; quoted
+// text and comments are respected, comments and empty statements dropped.
+QStringList scriptStatements(const QString &script);
+
+// schema.sql as PostgreSQL takes it. The script is written for both engines
+// except for three spellings: the SQLite file marks (PRAGMA) are dropped,
+// autonumber keys become SERIAL and case-insensitive text (COLLATE NOCASE)
+// becomes CITEXT. The collation "zh" (pinyin order) is created first.
+QString postgresSchema(const QString &schema);
+
 } // namespace SqlDialect

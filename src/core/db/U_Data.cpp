@@ -1,4 +1,5 @@
 #include "core/db/U_Data.h"
+#include "core/db/PostgresAddress.h"
 #include "core/db/BoundStatement.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Money.h"
@@ -97,7 +98,7 @@ QSqlDatabase TFrm_Data::ADOConnection1() const
 
 QString TFrm_Data::databaseFile() const
 {
-    return m_connectionString.startsWith(QLatin1String("postgresql://")) ? QString() : m_connectionString;
+    return PostgresAddress::isAddress(m_connectionString) ? QString() : m_connectionString;
 }
 
 bool TFrm_Data::startUp(const std::function<bool()> &useLocalDatabaseNextTime)
@@ -122,7 +123,7 @@ bool TFrm_Data::connectTo(const QString &connectionString, QString *error)
     disconnectDatabase();
     m_connectionString = connectionString;
     m_readOnly = false;
-    const bool ok = m_connectionString.startsWith(QLatin1String("postgresql://"))
+    const bool ok = PostgresAddress::isAddress(m_connectionString)
                         ? openPostgres(m_connectionString, error)
                         : openSqlite(m_connectionString, error);
     if (ok)
@@ -221,21 +222,7 @@ QString TFrm_Data::readOnlyNotice()
 
 bool TFrm_Data::openPostgres(const QString &address, QString *error)
 {
-    const QUrl url(address);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QString::fromLatin1(ConnectionName));
-    db.setHostName(url.host());
-    if (url.port() > 0)
-        db.setPort(url.port());
-    db.setUserName(url.userName());
-    db.setPassword(url.password());
-    db.setDatabaseName(url.path().mid(1));
-    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-    if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
-    return true;
+    return PostgresAddress::open(QString::fromLatin1(ConnectionName), address, error);
 }
 
 bool TFrm_Data::OpenSql(Dataset *query, const QString &sql, const QVariantMap &params)

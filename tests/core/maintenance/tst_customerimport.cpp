@@ -147,8 +147,7 @@ private slots:
                            {QStringLiteral("Company"), QStringLiteral("客户姓名")},
                            {QStringLiteral("installdate"), QStringLiteral("客户生日")}});
         home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH900', '老客户')"));
-        home.exec(QStringLiteral("create trigger refuse before insert on Custom when new.CustCode='KH666' "
-                                 "begin select raise(abort, 'refused'); end"));
+        home.refuseChange("insert", "Custom", "new.CustCode='KH666'", "refused");
         const QString path = home.path() + QStringLiteral("rows.csv");
         QVERIFY(SheetFixtures::write(path, Kind::CsvUtf8,
                                      {{QStringLiteral("编号"), QStringLiteral("客户姓名"), QStringLiteral("客户生日")},

@@ -177,8 +177,8 @@ private slots:
     {
         TestHome home;
         // Another workstation stores 0001 between the check and the insert.
-        home.exec("create trigger taken before insert on T_SALE when new.BillCode='XS202401050001' "
-                  "begin select raise(abort, 'UNIQUE constraint failed: T_SALE.BillCode'); end");
+        home.refuseChange("insert", "T_SALE", "new.BillCode='XS202401050001'",
+                          "UNIQUE constraint failed: T_SALE.BillCode", "23505");
         Dataset *lines = openLines(home, QString());
         QVERIFY(Bills::appendPickedLine(lines, goods("SP0001", 5), "XS202401050001"));
         QVERIFY(Bills::appendPickedLine(lines, goods("SP0002", 6), "XS202401050001"));
@@ -192,8 +192,7 @@ private slots:
     void failureInTheMiddleStoresNothing()
     {
         TestHome home;
-        home.exec("create trigger bad_line before insert on T_SALEDetail when new.GoodsCode='BAD' "
-                  "begin select raise(abort, 'disk full'); end");
+        home.refuseChange("insert", "T_SALEDetail", "new.GoodsCode='BAD'", "disk full");
         Dataset *lines = openLines(home, QString());
         QVERIFY(Bills::appendPickedLine(lines, goods("SP0001", 5), "XS202401050001"));
         QVERIFY(Bills::appendPickedLine(lines, goods("BAD", 6), "XS202401050001"));

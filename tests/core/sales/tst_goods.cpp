@@ -138,7 +138,7 @@ private slots:
         TestHome home;
         home.exec("insert into T_Goods (GoodsCode, GoodsName) values ('SP0001', '戒指')");
         home.exec("insert into T_SALEDetail (BillCode, GoodsCode) values ('XS202401050001', 'SP0001')");
-        home.exec("create trigger no_move before update on T_SALEDetail begin select raise(abort, 'locked'); end");
+        home.refuseChange("update", "T_SALEDetail", QString(), "locked");
         openGoods(home);
         const Goods::Result r = Goods::update(home.data()->Qry_Goods, ring("SP0009"));
         QCOMPARE(r.outcome, Goods::Outcome::Failed);

@@ -501,8 +501,7 @@ private slots:
         ScriptedMessages messages;
         openCustomers(home);
         addRecords(home, {QStringLiteral("KH0001")}, QStringLiteral("王芳"));
-        home.exec(QStringLiteral("create trigger no_schedule_update before update on T_Schedule "
-                                 "begin select raise(abort, 'locked'); end"));
+        home.refuseChange("update", "T_Schedule", QString(), "locked");
         TFrm_AddCust editor;
         editor.IsAdd = false;
         editor.show();

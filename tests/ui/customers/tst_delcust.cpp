@@ -159,8 +159,7 @@ private slots:
     void aFailureRollsBackOnlyThatCustomer()
     {
         Fixture f;
-        f.home.exec(QStringLiteral("create trigger keep_xs3 before delete on T_SALEDetail when old.BillCode='XS3' "
-                                   "begin select raise(abort, 'line locked'); end"));
+        f.home.refuseChange("delete", "T_SALEDetail", "old.BillCode='XS3'", "line locked");
         f.mark({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")});
         QCOMPARE(f.browser()->markedCustomerRows().size(), 3);
         f.deleteCommand();

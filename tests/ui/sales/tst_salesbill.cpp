@@ -248,8 +248,7 @@ private slots:
     {
         TestHome home;
         addCustomerAndGoods(home);
-        home.exec("create trigger bad_line before insert on T_SALEDetail when new.GoodsCode='SP0003' "
-                  "begin select raise(abort, 'disk full'); end");
+        home.refuseChange("insert", "T_SALEDetail", "new.GoodsCode='SP0003'", "disk full");
         ScriptedMessages messages;
         TFrm_Addxs editor;
         editor.show();

@@ -1,0 +1,23 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// A PostgreSQL server named by an address
+// postgresql://user:password@host:port/dbname, as DBConn may hold it.
+namespace PostgresAddress {
+
+bool isAddress(const QString &connectionString);
+// The database the address names.
+QString databaseName(const QString &address);
+// The same server and user with another database.
+QString withDatabase(const QString &address, const QString &database);
+// The address without its password, for messages and logs.
+QString shown(const QString &address);
+
+// Adds a connection of the given name for the address and opens it; on
+// failure the connection stays added (closed) and error says why.
+bool open(const QString &connectionName, const QString &address, QString *error);
+// Sets host, port, user, password and database of db from the address.
+void configure(QSqlDatabase &db, const QString &address);
+
+} // namespace PostgresAddress
