@@ -31,9 +31,7 @@ void openGoods(TestHome &home)
 
 QStringList lineCodes(TestHome &home)
 {
-    return home.scalar("select group_concat(GoodsCode) from (select GoodsCode from T_SALEDetail order by BillDetailID)")
-        .toString()
-        .split(u',');
+    return home.texts("select GoodsCode from T_SALEDetail order by BillDetailID");
 }
 
 } // namespace
