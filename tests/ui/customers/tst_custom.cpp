@@ -227,6 +227,8 @@ private slots:
         // The status bar counts the list shown, not the filtered one before it.
         QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 2 条用户记录"));
         QCOMPARE(f.main.mdiArea()->subWindowList().size(), 1);
+        if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            f.main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/browser.png"));
         // The count follows the window in front: a search window's result,
         // then the browser's list again when it comes back to the front.
         f.main.action(QStringLiteral("SearchCust"))->trigger();
@@ -239,8 +241,6 @@ private slots:
         QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 2 条用户记录"));
         f.main.ShowChild<TFrm_S_Cust>();
         QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 1 条记录"));
-        if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
-            f.main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/browser.png"));
     }
 
     // The home window as a shop sees it, for a look (and the README picture).
