@@ -38,6 +38,12 @@ QString limitClause(qint64 limit, qint64 offset);
 // Turns a value into what is stored: dates and times as ISO text.
 QVariant toStorage(const QVariant &value);
 
+// A value typed into a column of the given type as the engine takes it.
+// SQLite stores any value in any column; PostgreSQL refuses text in a number
+// column, so there empty text becomes NULL and a number written as text is
+// given as a number. Anything else is left for the engine to judge.
+QVariant toColumn(const QSqlDatabase &db, const QVariant &value, QMetaType columnType);
+
 // A statement with ":name" placeholders rewritten to positional ones, and
 // the names in order of appearance. Quoted text is left alone.
 struct Positional {
