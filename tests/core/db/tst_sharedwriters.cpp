@@ -10,6 +10,8 @@
 #include "core/db/Transaction.h"
 #include "core/db/U_Data.h"
 #include "core/maintenance/DatabaseBackup.h"
+#include "core/sales/BillNumbers.h"
+#include "core/sales/Bills.h"
 #include "core/service/RepairNumbers.h"
 
 #include <QDate>
@@ -86,6 +88,35 @@ int addCustomers(TFrm_Data &data, int count)
     return 0;
 }
 
+// Adds bills of today as the sales bill editor does: a line of goods, the
+// number proposed when the editor opens, and a new proposal when the number
+// was stored by another copy before the save.
+int addBills(TFrm_Data &data, int count)
+{
+    const QSqlDatabase db = data.ADOConnection1();
+    Dataset *lines = data.Qry_BillDetail;
+    for (int i = 0; i < count; ++i) {
+        if (!data.OpenSql(lines, Bills::linesStatement(), {{QStringLiteral("BillCode"), QString()}}) || !lines->append()
+            || !lines->setFieldValue(QStringLiteral("GoodsName"), QStringLiteral("g%1").arg(i))
+            || !lines->setFieldValue(QStringLiteral("Number"), 1) || !lines->setFieldValue(QStringLiteral("SalePrice"), 10)
+            || !lines->setFieldValue(QStringLiteral("Discount"), 1) || !lines->post())
+            return 1;
+        Bills::Header h;
+        h.billDate = QDate::currentDate();
+        h.custName = QStringLiteral("c%1").arg(i);
+        h.user = QStringLiteral("Admin");
+        Bills::SaveResult r;
+        for (int proposal = 0; proposal < 20; ++proposal) {
+            h.billCode = BillNumbers::next(db, h.billDate);
+            r = Bills::saveNew(db, h, lines);
+            if (r.outcome != Bills::Outcome::Duplicate)
+                break;
+        }
+        say(r.outcome == Bills::Outcome::Saved ? QStringLiteral("saved ") + r.billCode : QStringLiteral("failed ") + r.error);
+    }
+    return 0;
+}
+
 // Saves rows one by one and says, for each, whether the restored data was
 // already in the database when it was saved (the customer "restored-mark").
 int writeMarked(TFrm_Data &data, int count)
@@ -137,6 +168,8 @@ int writerMain(const QStringList &args)
         return addRepairs(data, n);
     if (args[0] == u"customers")
         return addCustomers(data, n);
+    if (args[0] == u"bills")
+        return addBills(data, n);
     if (args[0] == u"marked")
         return writeMarked(data, n);
     if (args[0] == u"hold")
@@ -214,6 +247,7 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::newRow("repairs") << "repairs" << "T_Schedule" << "danhao";
         QTest::newRow("customers") << "customers" << "Custom" << "CustCode";
+        QTest::newRow("bills") << "bills" << "T_SALE" << "BillCode";
     }
     void numbersTakenAtOnceNeverRepeat()
     {
@@ -222,8 +256,8 @@ private slots:
         QFETCH(QString, column);
         TestHome home;
         constexpr int perCopy = 150;
-        Writer a(mode, home.dbPath(), perCopy);
-        Writer b(mode, home.dbPath(), perCopy);
+        Writer a(mode, home.connectionString(), perCopy);
+        Writer b(mode, home.connectionString(), perCopy);
         QVERIFY(a.finish());
         QVERIFY(b.finish());
         const QStringList saved = a.saved() + b.saved();
@@ -251,6 +285,7 @@ private slots:
     // database: it writes into the same database, not into a replaced file.
     void restoreWhileAnotherCopyWrites()
     {
+        SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
         home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
@@ -280,6 +315,7 @@ private slots:
     // reports so and leaves the database as it was.
     void restoreWaitsForALongWriteThenGivesUp()
     {
+        SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
         home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
@@ -303,6 +339,7 @@ private slots:
     // unless forced; forced, it waits for that copy's write and restores.
     void commandLineRestoreOfADatabaseInUse()
     {
+        SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
         home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
@@ -329,6 +366,7 @@ private slots:
     // The other copy's connection is seen on a database in WAL mode.
     void anotherCopyHasTheDatabaseOpen()
     {
+        SKIP_ON_POSTGRES("reads the SQLite file's shared-memory lock");
         TestHome home;
         QCOMPARE(DatabaseFile::openElsewhere(home.dbPath()), DatabaseFile::InUse::No);
         Writer holder(QStringLiteral("hold"), home.dbPath(), 3000);
