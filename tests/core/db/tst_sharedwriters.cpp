@@ -5,6 +5,7 @@
 #include "TestHome.h"
 #include "cli/Cli.h"
 #include "core/customers/CustomerNumbers.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/DatabaseFile.h"
 #include "core/db/Dataset.h"
 #include "core/db/Transaction.h"
@@ -265,6 +266,75 @@ private slots:
         QCOMPARE(QSet<QString>(saved.cbegin(), saved.cend()).size(), 2 * perCopy);
         QCOMPARE(home.scalar(QStringLiteral("select count(distinct %1) from %2").arg(column, table)).toInt(), 2 * perCopy);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 2 * perCopy);
+    }
+
+    // PostgreSQL rolls a unit back on a serialization failure or deadlock;
+    // the unit is run again a few times, and only a failure that persists
+    // reaches the clerk, in Chinese, with nothing stored.
+    void refusedUnitRunsAgain_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("sqlState");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<QString>("message");   // empty: saved
+        for (const char *mode : {"repairs", "bills"}) {
+            const QString table = QLatin1String(mode) == u"repairs" ? QStringLiteral("T_Schedule") : QStringLiteral("T_SALE");
+            QTest::addRow("%s, serialization failure twice", mode) << mode << table << "40001" << 2 << QString();
+            QTest::addRow("%s, deadlock once", mode) << mode << table << "40P01" << 1 << QString();
+            QTest::addRow("%s, deadlock every time", mode)
+                << mode << table << "40P01" << 1000 << QStringLiteral("与另一个工作站的操作互相等待（死锁）");
+        }
+    }
+    void refusedUnitRunsAgain()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, table);
+        QFETCH(QString, sqlState);
+        QFETCH(int, refusals);
+        QFETCH(QString, message);
+        if (!TestHome::onPostgres())
+            QSKIP("serialization failures and deadlocks are the server's");
+        TestHome home;
+        // The server refuses the first inserts as it would refuse a unit
+        // that collided with another workstation's (a sequence is not rolled
+        // back, so it counts the refusals).
+        home.exec(QStringLiteral("create sequence refusals"));
+        home.exec(QStringLiteral("create function refuse_first() returns trigger language plpgsql as $body$ begin "
+                                 "if nextval('refusals') <= %1 then raise exception using message = 'collided', "
+                                 "errcode = '%2'; end if; return new; end $body$")
+                      .arg(refusals)
+                      .arg(sqlState));
+        home.exec(QStringLiteral("create trigger refuse_first before insert on %1 for each row execute function refuse_first()")
+                      .arg(table));
+        TFrm_Data &data = *home.data();
+        QString stored, error;
+        if (mode == u"repairs") {
+            Dataset *ds = data.Qry_Schedule;
+            QVERIFY(data.OpenSql(ds, QStringLiteral("select * from T_Schedule")));
+            QVERIFY(ds->append());
+            stored = RepairNumbers::postNew(ds, kReportDay, QString(), QString(), &error);
+        } else {
+            Dataset *lines = data.Qry_BillDetail;
+            QVERIFY(data.OpenSql(lines, Bills::linesStatement(), {{QStringLiteral("BillCode"), QString()}}));
+            QVERIFY(lines->append() && lines->setFieldValue(QStringLiteral("GoodsName"), QStringLiteral("g"))
+                    && lines->post());
+            Bills::Header h;
+            h.billCode = QStringLiteral("XS202603140001");
+            h.billDate = kReportDay;
+            const Bills::SaveResult r = Bills::saveNew(data.ADOConnection1(), h, lines);
+            stored = r.outcome == Bills::Outcome::Saved ? r.billCode : QString();
+            error = DatabaseError::userText(r.error);
+        }
+        const int rows = home.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+        if (message.isEmpty()) {
+            QVERIFY2(!stored.isEmpty(), qPrintable(error));
+            QCOMPARE(rows, 1);
+        } else {
+            QVERIFY(stored.isEmpty());
+            QVERIFY2(error.startsWith(message), qPrintable(error));
+            QCOMPARE(rows, 0);
+        }
     }
 
     // The unique index stops a duplicate from any writer, also one that
