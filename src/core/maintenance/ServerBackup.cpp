@@ -113,8 +113,6 @@ QString errorText(const QString &toolName, const Run &r)
         {"server version mismatch|aborting because of server version",
          u"PostgreSQL 客户端程序的版本比数据库服务器旧，请安装与服务器相同或更新版本的客户端程序"},
         {"database \"[^\"]*\" does not exist", u"服务器上没有这个数据库"},
-        {"does not appear to be a valid archive|input file is too short|did not find magic string|unsupported version",
-         u"不是 PostgreSQL 备份文件，或文件已损坏"},
         {"lock timeout", u"数据库正被其他工作站使用，等待 30 秒后仍无法恢复"},
     };
     for (const Meaning &m : meanings) {
@@ -143,8 +141,15 @@ bool dumpContents(const QString &file, QStringList *toc, QSet<QString> *tables, 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
     const Run r = run(pgRestore, {QStringLiteral("-l"), file}, env);
-    if (r.exitCode != 0)
+    if (r.exitCode != 0) {
+        // A file pg_restore cannot read is named as such; the program's
+        // own words are of no use to the clerk there.
+        static const QRegularExpression notAnArchive(
+            QStringLiteral("does not appear to be a valid archive|input file is too short|did not find magic string|unsupported version"));
+        if (notAnArchive.match(r.err).hasMatch())
+            return fail(error, QStringLiteral("%1 不是 PostgreSQL 备份文件，或文件已损坏").arg(file));
         return fail(error, file + QStringLiteral(": ") + errorText(QStringLiteral("pg_restore"), r));
+    }
     static const QRegularExpression table(QStringLiteral("^\\d+; \\d+ \\d+ TABLE \\S+ (\\S+) "));
     *toc = QString::fromUtf8(r.out).split(u'\n');
     for (const QString &line : std::as_const(*toc)) {
