@@ -7,8 +7,11 @@
 
 class TFrm_Data;
 
-// Copies of the SQLite database file, used by the backup dialog, the data
-// initialisation and aftersales-cli.
+// Copies of the database, used by the backup dialog, the data
+// initialisation and aftersales-cli. The functions taking a connection
+// string (backupDatabase, safetyCopyOf, restore) work on either engine: a
+// database on a PostgreSQL server is copied and restored by ServerBackup,
+// a SQLite file as described here.
 //
 // A copy is taken with SQLite's online backup API, so it is consistent while
 // the program (or another workstation) has the database open and is writing

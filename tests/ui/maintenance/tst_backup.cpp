@@ -396,6 +396,12 @@ private slots:
         const QString backup = backupOf(home, folder.path(), &error);
         QVERIFY2(!backup.isEmpty(), qPrintable(error));
         home.exec(QStringLiteral("insert into Dict_people (name) values ('afternoon')"));
+        // Another workstation stays connected through the restore.
+        ScopedConnection otherWorkstation(home.connectionString());
+        const QString afternoon = QStringLiteral("select count(*) from Dict_people where name = 'afternoon'");
+        QSqlQuery before(otherWorkstation.db());
+        QVERIFY(before.exec(afternoon) && before.next() && before.value(0).toInt() == 1);
+        before.finish();
 
         TFrm_Main main;
         main.mdiArea()->addSubWindow(new QWidget)->show();
@@ -412,6 +418,9 @@ private slots:
         QCOMPARE(home.data()->connectionString(), home.connectionString());
         QCOMPARE(peopleNamed(home, QStringLiteral("morning")), 1);
         QCOMPARE(peopleNamed(home, QStringLiteral("afternoon")), 0);
+        QSqlQuery after(otherWorkstation.db());
+        QVERIFY(after.exec(afternoon) && after.next());
+        QCOMPARE(after.value(0).toInt(), 0);
         home.exec(QStringLiteral("insert into Dict_people (name) values ('evening')"));
         QCOMPARE(peopleNamed(home, QStringLiteral("evening")), 1);
         QTRY_VERIFY(main.mdiArea()->subWindowList().isEmpty());
