@@ -4,6 +4,7 @@
 #include "core/base/WorkFile.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/DatabaseFile.h"
+#include "core/db/ScopedConnection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,14 +60,19 @@ Invocation invocation(const QString &address)
     parts << QStringLiteral("dbname=") + conninfoValue(url.path().mid(1));
     parts << QStringLiteral("connect_timeout=5");
     const QUrlQuery query(url);
-    for (const auto &item : query.queryItems(QUrl::FullyDecoded))
-        parts << item.first + u'=' + conninfoValue(item.second);
+    QString password = url.password();
+    for (const auto &item : query.queryItems(QUrl::FullyDecoded)) {
+        if (item.first == u"password")
+            password = item.second;   // never on the command line
+        else
+            parts << item.first + u'=' + conninfoValue(item.second);
+    }
 
     Invocation inv;
     inv.conninfo = parts.join(u' ');
     inv.env = QProcessEnvironment::systemEnvironment();
-    if (!url.password().isEmpty())
-        inv.env.insert(QStringLiteral("PGPASSWORD"), url.password());
+    if (!password.isEmpty())
+        inv.env.insert(QStringLiteral("PGPASSWORD"), password);
     // Messages of the server in English, which is what errorText reads.
     inv.env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
     inv.env.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
@@ -285,16 +291,32 @@ bool restoreInto(const QString &address, const QString &file, QString *error)
         return false;
     const QString pgRestore = tool(QStringLiteral("pg_restore"));
 
-    // The comment on an extension may be set by its owner only (often the
-    // server's administrator, not the shop's user), and any error undoes
-    // the whole restore: it is left out.
+    // An extension (citext) may be dropped or commented on by its owner
+    // only, often the server's administrator rather than the shop's user,
+    // and any error undoes the whole restore: the extensions the dump needs
+    // are made beforehand when the database lacks them, and left as they are.
+    static const QRegularExpression extension(QStringLiteral("^\\d+; \\d+ \\d+ EXTENSION - (\\S+)"));
     QTemporaryFile list;
     if (!list.open())
         return fail(error, QStringLiteral("无法建立临时文件: ") + list.errorString());
-    for (const QString &line : std::as_const(toc))
-        if (!line.contains(QLatin1String(" COMMENT - EXTENSION ")))
+    QStringList extensions;
+    for (const QString &line : std::as_const(toc)) {
+        const auto m = extension.match(line);
+        if (m.hasMatch())
+            extensions << m.captured(1);
+        else if (!line.contains(QLatin1String(" COMMENT - EXTENSION ")))
             list.write(line.toUtf8() + '\n');
+    }
     list.close();
+    if (!extensions.isEmpty()) {
+        ScopedConnection target(address);
+        if (!target.isOpen())
+            return fail(error, DatabaseError::userText(target.error()));
+        target.exec(QStringLiteral("SET client_min_messages TO warning"));
+        for (const QString &name : std::as_const(extensions))
+            if (!target.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS \"%1\"").arg(QString(name).replace(u'"', QStringLiteral("\"\"")))))
+                return fail(error, DatabaseError::userText(target.error()));
+    }
 
     Invocation inv = invocation(address);
     // A change of another workstation still running holds its tables; the

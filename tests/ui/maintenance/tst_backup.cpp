@@ -22,6 +22,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QProcess>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 #include "core/db/PostgresAddress.h"
@@ -455,6 +456,39 @@ private slots:
         QVERIFY(home.data()->DbConnected);
         QCOMPARE(peopleNamed(home, QStringLiteral("afternoon")), 1);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from other_program where name = 'afternoon'")).toInt(), 1);
+    }
+
+    // The shop's user owns its database but not the citext extension (the
+    // server's administrator made it): a backup and a restore by that user
+    // still work, and leave the extension alone.
+    void serverRestoreByTheShopsOwnUser()
+    {
+        if (!TestHome::onPostgres())
+            QSKIP("about the rights of a PostgreSQL user");
+        TestHome home(false);
+        const QString role = QStringLiteral("shop_%1").arg(QCoreApplication::applicationPid());
+        struct Role {
+            QString admin, name;
+            ~Role() { ScopedConnection(admin).exec(QStringLiteral("DROP ROLE IF EXISTS ") + name); }
+        } guard{PostgresAddress::withDatabase(home.connectionString(), QStringLiteral("postgres")), role};
+        ScratchDatabase scratch;
+        {
+            ScopedConnection admin(scratch.address());
+            QVERIFY2(admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role)), qPrintable(admin.error()));
+            QVERIFY(admin.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(PostgresAddress::databaseName(scratch.address()), role)));
+            QVERIFY(admin.exec(QStringLiteral("CREATE EXTENSION citext")));
+        }
+        QUrl url(scratch.address());
+        url.setUserName(role);
+        const QString shop = url.toString();
+        QString error;
+        QVERIFY2(DatabaseSetup::createDatabase(shop, &error), qPrintable(error));
+        QTemporaryDir folder;
+        const QString backup = DatabaseBackup::backupDatabase(shop, folder.path(), QDate::currentDate(), &error);
+        QVERIFY2(!backup.isEmpty(), qPrintable(error));
+        ScopedConnection(shop).exec(QStringLiteral("insert into Dict_people (name) values ('after backup')"));
+        QVERIFY2(ServerBackup::restoreInto(shop, backup, &error), qPrintable(error));
+        QCOMPARE(valueAt(shop, QStringLiteral("select count(*) from Dict_people where name = 'after backup'")).toInt(), 0);
     }
 
     void restoreWithoutSelectionAsksForAFile()
