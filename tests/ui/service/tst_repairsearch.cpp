@@ -143,6 +143,7 @@ private slots:
     {
         QFETCH(QVariantMap, inputs);
         QFETCH(QString, conditions);
+        conditions = withLikeOperator(conditions);
         QFETCH(QString, found);
         TestHome home;
         ScriptedMessages messages;
