@@ -146,7 +146,7 @@ private slots:
         w.show();
         for (auto it = inputs.begin(); it != inputs.end(); ++it)
             setInput(w, it.key(), it.value().toString());
-        QCOMPARE(w.statement().sql(), QStringLiteral("select * from custom where ") + conditions);
+        QCOMPARE(w.statement().sql(), QStringLiteral("select * from custom where ") + conditions + QStringLiteral(" order by custid"));
         w.Btn_Search->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(codes(w.Qry_S_Cust), found);

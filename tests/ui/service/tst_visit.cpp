@@ -404,7 +404,7 @@ private slots:
         QCOMPARE(w.DateTimePicker1->date(), QDate(today.year(), today.month(), 1));
         QCOMPARE(w.DateTimePicker2->date(), today);
         QVERIFY(!w.DateTimePicker1->isChecked() && !w.DateTimePicker2->isChecked());
-        QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf"));
+        QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf order by ContactID"));
         QCOMPARE(ids(w.Qry_hf), QStringLiteral("1,2,3,4,5"));
         // With the customer's counter from the view.
         QCOMPARE(w.Qry_hf->value(0, QStringLiteral("lianxi")).toString(), QStringLiteral("一号柜"));
@@ -476,7 +476,7 @@ private slots:
             return;
         }
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf where ") + conditions);
+        QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf where ") + conditions + QStringLiteral(" order by ContactID"));
         QCOMPARE(ids(w.Qry_hf), found);
         const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
         QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));
