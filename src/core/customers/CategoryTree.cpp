@@ -1,5 +1,4 @@
 #include "core/customers/CategoryTree.h"
-#include "core/db/SqlDialect.h"
 #include "core/customers/CategoryCodes.h"
 #include "core/db/Transaction.h"
 
@@ -101,9 +100,8 @@ bool isCategoryTable(const QSqlDatabase &db, const QString &table)
 {
     if (table.isEmpty() || !db.tables().contains(table, Qt::CaseInsensitive))
         return false;
-    // The columns as the engine knows them, whatever the case of the name.
-    return !SqlDialect::checkedColumn(db, table, QStringLiteral("code")).isEmpty()
-           && !SqlDialect::checkedColumn(db, table, QStringLiteral("name")).isEmpty();
+    const QSqlRecord r = db.record(table);
+    return r.indexOf(QStringLiteral("code")) >= 0 && r.indexOf(QStringLiteral("name")) >= 0;
 }
 
 namespace {

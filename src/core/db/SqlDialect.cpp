@@ -60,20 +60,6 @@ QStringList tableColumns(const QSqlDatabase &db, const QString &table)
     return info(db, table).columns;
 }
 
-QSqlRecord tableRecord(const QSqlDatabase &db, const QString &table)
-{
-    // PostgreSQL keeps unquoted names in lower case.
-    if (!isPostgres(db))
-        return db.record(table);
-    QSqlRecord record = db.record(table.toLower());
-    for (int i = 0; i < record.count(); ++i) {
-        QSqlField f = record.field(i);
-        f.setName(SchemaSpelling::column(table, f.name()));
-        record.replace(i, f);
-    }
-    return record;
-}
-
 QString primaryKey(const QSqlDatabase &db, const QString &table)
 {
     return info(db, table).key;

@@ -1,6 +1,5 @@
 #pragma once
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,9 +12,6 @@ bool isPostgres(const QSqlDatabase &db);
 
 // Columns of a table or view as the database spells them; empty when unknown.
 QStringList tableColumns(const QSqlDatabase &db, const QString &table);
-// The fields of a table or view (name, type, declared default) with the
-// schema's spelling of their names; empty for an unknown table.
-QSqlRecord tableRecord(const QSqlDatabase &db, const QString &table);
 // The autonumber key of a table; empty for views and unknown tables.
 QString primaryKey(const QSqlDatabase &db, const QString &table);
 // The column of table whose name matches name without regard to case, as the

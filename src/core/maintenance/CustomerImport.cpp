@@ -196,7 +196,7 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
 
     // The columns to write, checked against the table's real columns; a later
     // map row for the same column replaces an earlier one.
-    const QSqlRecord record = SqlDialect::tableRecord(db, kTable);
+    const QSqlRecord record = db.record(kTable);
     if (record.isEmpty()) {
         result.error = QStringLiteral("数据库中没有客户资料表");
         return result;
