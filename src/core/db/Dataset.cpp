@@ -573,11 +573,9 @@ bool Dataset::prior()
 
 qint64 Dataset::findByDatabase(int column, const QString &condition, const QVariantMap &values, qint64 after) const
 {
-    QString name = m_fields[column];
-    name.replace(u'"', QLatin1String("\"\""));
     // Numbered in the statement's order; the numbering starts at 1.
-    const QString sql = QStringLiteral("SELECT n__ FROM (SELECT CAST(\"%1\" AS TEXT) AS f__, row_number() OVER () AS n__ FROM (")
-                            .arg(name)
+    const QString sql = QStringLiteral("SELECT n__ FROM (SELECT CAST(%1 AS TEXT) AS f__, row_number() OVER () AS n__ FROM (")
+                            .arg(SqlDialect::quotedName(database(), m_fields[column]))
                         + orderedSql() + QStringLiteral(") q) r WHERE n__ > :after__ AND ") + condition
                         + QStringLiteral(" ORDER BY n__") + SqlDialect::limitClause(1, 0);
     QVariantMap extra = values;
@@ -737,10 +735,9 @@ Money Dataset::sum(const QString &field)
         return total;
     }
     // Each value rounded to 1/10000 and summed as whole numbers: exact.
-    QString name = m_fields[col];
-    name.replace(u'"', QLatin1String("\"\""));
     QSqlQuery q(database());
-    if (bindAndExec(q, QStringLiteral("SELECT SUM(CAST(ROUND(\"%1\" * 10000) AS BIGINT)) FROM (").arg(name)
+    if (bindAndExec(q, QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM (")
+                                   .arg(SqlDialect::quotedName(database(), m_fields[col]))
                            + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
         && q.next())
         return Money::fromUnits(q.value(0).toLongLong());
@@ -1165,7 +1162,7 @@ bool Dataset::setSort(const QString &sortText)
             return false;
         }
         terms << (m_fields[c] + Collation::orderSuffix(database(), m_textFields.value(c, false))
-                  + (dir.isEmpty() ? QString() : u' ' + dir));
+                  + (dir.isEmpty() ? QString() : u' ' + dir) + SqlDialect::nullOrder(database(), dir == u"DESC"));
         keys << SortKey{c, dir == u"DESC"};
     }
     const bool inMemory = !keys.isEmpty()

@@ -222,7 +222,17 @@ QString TFrm_Data::readOnlyNotice()
 
 bool TFrm_Data::openPostgres(const QString &address, QString *error)
 {
-    return PostgresAddress::open(QString::fromLatin1(ConnectionName), address, error);
+    if (!PostgresAddress::open(QString::fromLatin1(ConnectionName), address, error))
+        return false;
+    // As with a file, only a database of ours is used: one without our
+    // tables is named, not written to.
+    if (SqlDialect::tableColumns(ADOConnection1(), QStringLiteral("Custom")).isEmpty()) {
+        if (error)
+            *error = QStringLiteral("数据库 %1 中没有本系统的表，请先用 aftersales-cli init-db 建立")
+                         .arg(PostgresAddress::shown(address));
+        return false;
+    }
+    return true;
 }
 
 bool TFrm_Data::OpenSql(Dataset *query, const QString &sql, const QVariantMap &params)

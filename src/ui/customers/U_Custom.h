@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/widgets/Shell.h"
+
 #include <QWidget>
 
 class DataGrid;
@@ -12,7 +14,7 @@ class QToolButton;
 // selected customer's return visits, repairs, complaints and sales on the
 // right, and a quick filter above. Its current customer (the current row of
 // Qry_Cust) is the current customer everywhere.
-class TFrm_Custom : public QWidget
+class TFrm_Custom : public QWidget, public StatusCountWindow
 {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ public:
     // Reloads the customer list as the main window's customer-list command does.
     void reloadAll();
     void showCustomerCount();
+    void showStatusCount() override { showCustomerCount(); }
 
     QComboBox *Combo_Field = nullptr;
     QLineEdit *Edit_Text = nullptr;

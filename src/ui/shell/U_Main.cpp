@@ -69,6 +69,11 @@ TFrm_Main::TFrm_Main(QWidget *parent) : QMainWindow(parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(QColor(0x8a, 0x9b, 0xb0));
     setCentralWidget(m_mdi);
+    // The status bar's count is the count of the window in front.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+        if (auto *counting = sub ? dynamic_cast<StatusCountWindow *>(sub->widget()) : nullptr)
+            counting->showStatusCount();
+    });
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TFrm_Main::checkReminders);

@@ -55,10 +55,7 @@ SearchWindow::SearchWindow(const Setup &setup, QWidget *parent)
     // The status bar's count follows the rows this window shows.
     if (m_setup.countOnStatusBar)
         for (auto signal : {&Dataset::reset, &Dataset::rowsInserted, &Dataset::rowRemoved})
-            connect(m_result, signal, this, [this] {
-                Shell::showStatus(2, QStringLiteral("当前共有 ") + QString::number(m_result->recordCount())
-                                         + QStringLiteral(" 条记录"));
-            });
+            connect(m_result, signal, this, &SearchWindow::showStatusCount);
 
     Btn_Search = barButton(this, QStringLiteral("查询&F"), QStyle::SP_FileDialogContentsView);
     Btn_Clear = barButton(this, QStringLiteral("清空&D"), QStyle::SP_DialogResetButton);
@@ -214,4 +211,11 @@ void SearchWindow::showColumnDialog()
     m_columnDialog->setAttribute(Qt::WA_DeleteOnClose);
     m_columnDialog->setWindowFlag(Qt::Window);
     m_columnDialog->show();
+}
+
+void SearchWindow::showStatusCount()
+{
+    if (m_setup.countOnStatusBar && m_result->isOpen())
+        Shell::showStatus(2, QStringLiteral("当前共有 ") + QString::number(m_result->recordCount())
+                                 + QStringLiteral(" 条记录"));
 }

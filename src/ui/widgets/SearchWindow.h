@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/widgets/Shell.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ class SearchStatement;
 // maximised in the frame, opens its first list when first shown, and
 // searches by the combined-search rule: nothing filled says "没有查询项目!"
 // and keeps the previous result.
-class SearchWindow : public QWidget
+class SearchWindow : public QWidget, public StatusCountWindow
 {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ public:
     void Btn_PrintClick();
     // Closes the window and the frame's sub-window holding it.
     void closeWindow();
+    // "当前共有 N 条记录" for the result shown, when the window counts.
+    void showStatusCount() override;
 
     QToolButton *Btn_Search = nullptr, *Btn_Clear = nullptr, *Btn_Excel = nullptr, *Btn_Print = nullptr,
                 *Btn_Exit = nullptr;

@@ -15,6 +15,8 @@ Shell::~Shell()
         g_shell = nullptr;
 }
 
+StatusCountWindow::~StatusCountWindow() = default;
+
 Shell *Shell::instance()
 {
     return g_shell;

@@ -70,3 +70,13 @@ protected:
     Shell();
     QMdiSubWindow *subWindowOf(QWidget *child) const;
 };
+
+// A child window that counts its rows on the status bar. The main window asks
+// it again whenever it comes to the front, so the count always belongs to the
+// window in front.
+class StatusCountWindow
+{
+public:
+    virtual ~StatusCountWindow();
+    virtual void showStatusCount() = 0;
+};

@@ -3,6 +3,7 @@
 #include "core/base/Session.h"
 #include "TestSupport.h"
 #include "ui/customers/U_Custom.h"
+#include "ui/customers/U_S_Cust.h"
 #include "ui/shell/U_Main.h"
 
 #include <QComboBox>
@@ -228,6 +229,18 @@ private slots:
         QCOMPARE(f.main.mdiArea()->subWindowList().size(), 1);
         if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
             f.main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/browser.png"));
+        // The count follows the window in front: a search window's result,
+        // then the browser's list again when it comes back to the front.
+        f.main.action(QStringLiteral("SearchCust"))->trigger();
+        auto *search = f.main.findChildWindow<TFrm_S_Cust>();
+        QVERIFY(search);
+        search->Edit_Company->setText(QStringLiteral("王小明"));
+        search->Btn_SearchClick();
+        QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 1 条记录"));
+        f.main.ShowChild<TFrm_Custom>();
+        QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 2 条用户记录"));
+        f.main.ShowChild<TFrm_S_Cust>();
+        QCOMPARE(f.main.statusText(2), QStringLiteral("当前共有 1 条记录"));
     }
 
     // The home window as a shop sees it, for a look (and the README picture).
