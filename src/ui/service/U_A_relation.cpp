@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kEveryRepair = QStringLiteral("select * from S_SaleDetail");
+const QString kEveryRepair = QStringLiteral("select * from S_SaleDetail ORDER BY ScheduleID");
 const QString kSearchBase = QStringLiteral("select * from S_SaleDetail where ");
 const QString kSearchOrder = QStringLiteral("  ORDER BY ScheduleID");
 
