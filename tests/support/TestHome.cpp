@@ -6,6 +6,7 @@
 #include "core/db/PostgresAddress.h"
 #include "core/db/ScopedConnection.h"
 #include "core/db/SchemaSpelling.h"
+#include "core/maintenance/ServerBackup.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -177,6 +178,46 @@ QVariantMap TestHome::row(const QString &sql, const QVariantList &values)
     for (int i = 0; i < record.count(); ++i)
         row.insert(record.fieldName(i), q.value(i));
     return row;
+}
+
+QVariant valueAt(const QString &connectionString, const QString &sql)
+{
+    ScopedConnection c(connectionString);
+    QSqlQuery q(c.db());
+    if (!c.isOpen() || !q.exec(sql) || !q.next())
+        return {};
+    return q.value(0);
+}
+
+ScratchDatabase::ScratchDatabase() : ScratchDatabase(true) {}
+
+ScratchDatabase::ScratchDatabase(bool create)
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("scratch_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    m_address = databaseAddress(name);
+    ScopedConnection server(databaseAddress(QStringLiteral("postgres")));
+    if (create && !server.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
+        qFatal("cannot create a scratch database: %s", qPrintable(server.error()));
+}
+
+ScratchDatabase::~ScratchDatabase()
+{
+    ScopedConnection server(databaseAddress(QStringLiteral("postgres")));
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(PostgresAddress::databaseName(m_address)));
+}
+
+QVariant valueInCopy(const QString &copy, const QString &sql)
+{
+    if (!copy.endsWith(ServerBackup::extension()))
+        return valueAt(copy, sql);
+    ScratchDatabase scratch;
+    QString error;
+    if (!ServerBackup::restoreInto(scratch.address(), copy, &error)) {
+        qWarning("cannot read the dump %s: %s", qPrintable(copy), qPrintable(error));
+        return {};
+    }
+    return valueAt(scratch.address(), sql);
 }
 
 void loginAs(TestHome &home, const QString &name, const QString &role)

@@ -60,6 +60,28 @@ private:
             QSKIP(why);                                                                                                \
     } while (false)
 
+// The first value sql finds on a private connection to a SQLite file or a
+// postgresql:// address; invalid when it fails.
+QVariant valueAt(const QString &connectionString, const QString &sql);
+// The first value sql finds in a backup copy: a SQLite file, or a server's
+// dump restored into a scratch database of the test server (dropped again).
+QVariant valueInCopy(const QString &copy, const QString &sql);
+// A new empty database on the test server, dropped when it goes.
+class ScratchDatabase
+{
+public:
+    ScratchDatabase();
+    ~ScratchDatabase();
+    ScratchDatabase(const ScratchDatabase &) = delete;
+    ScratchDatabase &operator=(const ScratchDatabase &) = delete;
+    // A name for the database, when it is to be made by the code under test.
+    explicit ScratchDatabase(bool create);
+    const QString &address() const { return m_address; }
+
+private:
+    QString m_address;
+};
+
 // Logs an operator in with the rights of a role, as the login does.
 void loginAs(TestHome &home, const QString &name, const QString &role);
 

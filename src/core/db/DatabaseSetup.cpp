@@ -104,6 +104,23 @@ bool createPostgresDatabase(const QString &address, const QByteArray &schema, co
 
 namespace DatabaseSetup {
 
+bool ensureServerDatabase(const QString &address, QString *error)
+{
+    if (PostgresAddress::databaseName(address).isEmpty()) {
+        *error = QStringLiteral("地址中没有数据库名: %1").arg(PostgresAddress::shown(address));
+        return false;
+    }
+    return ensurePostgresDatabase(address, error);
+}
+
+QStringList serverSchemaStatements(QString *error)
+{
+    QByteArray schema;
+    if (!readScript(databaseScriptsDir() + QStringLiteral("/schema.sql"), &schema, error))
+        return {};
+    return SqlDialect::scriptStatements(SqlDialect::postgresSchema(QString::fromUtf8(schema)));
+}
+
 bool runScript(const QString &dbPath, const QString &scriptPath, QString *error)
 {
     QByteArray script;

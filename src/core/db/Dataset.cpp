@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include "core/db/Reconnect.h"
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstring>
@@ -367,6 +368,34 @@ QString Dataset::pagedSql(qint64 limit, qint64 offset) const
 
 bool Dataset::bindAndExec(QSqlQuery &q, const QString &sql, const QVariantMap &extra) const
 {
+    m_failure.clear();
+    if (execBound(q, sql, extra))
+        return true;
+    // Reading twice does no harm: after a lost connection is opened again,
+    // the read is run once more on the new one.
+    QString text = Reconnect::failureText(q, database());
+    if (Reconnect::afterFailure(database(), &text)) {
+        q = QSqlQuery(database());
+        if (execBound(q, sql, extra))
+            return true;
+        text = Reconnect::failureText(q, database());
+    }
+    m_failure = text;
+    return false;
+}
+
+QString Dataset::writeFailed(const QSqlQuery &q) const
+{
+    // The write may have reached the server before the connection broke:
+    // it is not repeated, the clerk is told; the connection is opened again
+    // for what follows.
+    QString text = Reconnect::failureText(q, database());
+    Reconnect::afterFailure(database(), &text);
+    return text;
+}
+
+bool Dataset::execBound(QSqlQuery &q, const QString &sql, const QVariantMap &extra) const
+{
     const SqlDialect::Positional p = SqlDialect::toPositional(sql);
     q.setForwardOnly(true);
     if (!q.prepare(p.sql))
@@ -404,7 +433,7 @@ bool Dataset::readRows(qint64 offset, qint64 limit, std::vector<Row> *rows, bool
 {
     QSqlQuery q(database());
     if (!bindAndExec(q, pagedSql(limit, offset))) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(m_failure));
         return false;
     }
     if (takeFields)
@@ -428,7 +457,7 @@ qint64 Dataset::countRows() const
     if (bindAndExec(q, QStringLiteral("SELECT COUNT(*) FROM (") + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
         && q.next())
         return q.value(0).toLongLong();
-    setError(DatabaseError::userText(q.lastError().text()));
+    setError(DatabaseError::userText(m_failure));
     return -1;
 }
 
@@ -582,7 +611,7 @@ qint64 Dataset::findByDatabase(int column, const QString &condition, const QVari
     extra.insert(QStringLiteral("after__"), after);
     QSqlQuery q(database());
     if (!bindAndExec(q, sql, extra)) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(m_failure));
         return -1;
     }
     return q.next() ? q.value(0).toLongLong() - 1 : -1;
@@ -741,7 +770,7 @@ Money Dataset::sum(const QString &field)
                            + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
         && q.next())
         return Money::fromUnits(q.value(0).toLongLong());
-    setError(DatabaseError::userText(q.lastError().text()));
+    setError(DatabaseError::userText(m_failure));
     return {};
 }
 
@@ -1022,7 +1051,7 @@ bool Dataset::writeInsert(Row &row, QVariant *newKey)
     for (const QVariant &v : vals)
         q.addBindValue(v);
     if (!q.exec()) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
     *newKey = pg ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
@@ -1048,7 +1077,7 @@ bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed)
         q.addBindValue(v);
     q.addBindValue(row.values[m_keyColumn]);
     if (!q.exec()) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
     return true;
@@ -1060,7 +1089,7 @@ bool Dataset::writeDelete(const QVariant &key)
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_key));
     q.addBindValue(key);
     if (!q.exec()) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
     return true;

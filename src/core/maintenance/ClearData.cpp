@@ -47,7 +47,7 @@ QStringList splitStatements(const QString &sql)
     return statements;
 }
 
-Result run(TFrm_Data *data, const QStringList &actions, const ClearWithoutCopy &withoutCopy, const QDateTime &now)
+Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
 {
     Result result;
     Dataset *q = data->Qry_Temp;
@@ -70,17 +70,9 @@ Result run(TFrm_Data *data, const QStringList &actions, const ClearWithoutCopy &
         return result;
     }
 
-    const QString database = data->databaseFile();
-    if (database.isEmpty()) {
-        if (!withoutCopy || !withoutCopy()) {
-            result.declined = true;
-            return result;
-        }
-    } else {
-        result.backupFile = DatabaseBackup::safetyCopy(database, now, &result.error);
-        if (result.backupFile.isEmpty())
-            return result;
-    }
+    result.backupFile = DatabaseBackup::safetyCopyOf(data->connectionString(), now, &result.error);
+    if (result.backupFile.isEmpty())
+        return result;
 
     Transaction transaction(data->ADOConnection1());
     if (!transaction.isActive()) {

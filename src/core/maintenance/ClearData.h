@@ -1,7 +1,6 @@
 #pragma once
 #include <QDateTime>
 #include <QStringList>
-#include <functional>
 
 class TFrm_Data;
 
@@ -17,23 +16,18 @@ QStringList offeredActions(TFrm_Data *data, QString *error = nullptr);
 // quoted names, trimmed, empty ones left out.
 QStringList splitStatements(const QString &sql);
 
-// Asked when the database has no file to copy (a PostgreSQL address) before
-// anything is cleared; clearing goes on only on true.
-using ClearWithoutCopy = std::function<bool()>;
-
 struct Result {
     bool ok = false;
-    bool declined = false;  // clearing without a copy was declined; nothing ran
     QString backupFile;     // the copy made before clearing; empty when none was made
     QString error;
 };
 // For each label, in the order given, runs the statements of the first row
 // whose Action equals it exactly (labels without a row are skipped), all in
 // one transaction on the shared connection: every statement takes effect or
-// none does. Before the first statement runs, an SQLite database is copied
-// beside itself (DatabaseBackup::safetyCopy); when that copy fails nothing is
-// cleared. A database without a file is cleared only when withoutCopy agrees.
-Result run(TFrm_Data *data, const QStringList &actions, const ClearWithoutCopy &withoutCopy = {},
-           const QDateTime &now = QDateTime::currentDateTime());
+// none does. Before the first statement runs, the database is copied
+// (DatabaseBackup::safetyCopyOf: a SQLite file beside itself, a server's
+// database with pg_dump into the program's DataBase folder); when that copy
+// fails nothing is cleared.
+Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace ClearData

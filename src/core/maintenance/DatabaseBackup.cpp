@@ -3,6 +3,8 @@
 #include "core/base/FileErrors.h"
 #include "core/base/WorkFile.h"
 #include "core/db/DatabaseFile.h"
+#include "core/db/PostgresAddress.h"
+#include "core/maintenance/ServerBackup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
 
 #include <filesystem>
 #include <sqlite3.h>
@@ -206,6 +209,50 @@ QString DatabaseBackup::safetyCopy(const QString &source, const QDateTime &when,
     return copyDatabase(source, destination, error) ? destination : QString();
 }
 
+bool DatabaseBackup::onServer(const QString &connectionString)
+{
+    return PostgresAddress::isAddress(connectionString);
+}
+
+QString DatabaseBackup::describe(const QString &connectionString)
+{
+    if (!onServer(connectionString))
+        return QStringLiteral("SQLite 文件 ") + QDir::toNativeSeparators(connectionString);
+    const QUrl url(connectionString.trimmed());
+    QString server = url.host();
+    if (url.port() > 0)
+        server += u':' + QString::number(url.port());
+    return QStringLiteral("PostgreSQL 服务器 %1/%2").arg(server, PostgresAddress::databaseName(connectionString));
+}
+
+QString DatabaseBackup::filePattern(const QString &connectionString)
+{
+    return onServer(connectionString) ? u'*' + ServerBackup::extension() : QStringLiteral("*.db");
+}
+
+QString DatabaseBackup::backupDatabase(const QString &connectionString, const QString &folder, const QDate &date,
+                                       QString *error)
+{
+    if (onServer(connectionString))
+        return ServerBackup::backupToFolder(connectionString, folder, date, error);
+    if (connectionString.isEmpty()) {
+        fail(error, QStringLiteral("没有打开的数据库"));
+        return {};
+    }
+    return backupToFolder(connectionString, folder, date, error);
+}
+
+QString DatabaseBackup::safetyCopyOf(const QString &connectionString, const QDateTime &when, QString *error)
+{
+    if (onServer(connectionString))
+        return ServerBackup::safetyCopy(connectionString, when, error);
+    if (connectionString.isEmpty()) {
+        fail(error, QStringLiteral("没有打开的数据库"));
+        return {};
+    }
+    return safetyCopy(connectionString, when, error);
+}
+
 bool DatabaseBackup::isSystemDatabase(const QString &file, QString *error)
 {
     const DatabaseFile::Inspection inspection = DatabaseFile::inspect(file);
@@ -221,12 +268,51 @@ bool DatabaseBackup::isSystemDatabase(const QString &file, QString *error)
     return true;
 }
 
+DatabaseBackup::Outcome DatabaseBackup::restoreServer(TFrm_Data *data, const QString &source, QString *error,
+                                                      const std::function<void()> &beforeReplace)
+{
+    if (!source.endsWith(ServerBackup::extension(), Qt::CaseInsensitive)) {
+        fail(error, QStringLiteral("当前数据库在 PostgreSQL 服务器上，只能用 %1 备份文件恢复"
+                                   "（SQLite 数据库文件请用 aftersales-cli migrate 迁移）")
+                        .arg(ServerBackup::extension()));
+        return Outcome::Refused;
+    }
+    if (!ServerBackup::isSystemDump(source, error))
+        return Outcome::Refused;
+    if (beforeReplace)
+        beforeReplace();
+    // The program's own connection is closed meanwhile, so none of its
+    // datasets holds rows of the tables being replaced; other workstations
+    // may stay connected.
+    const QString connection = data->connectionString();
+    data->disconnectDatabase();
+    QString restoreError;
+    const bool restored = ServerBackup::restoreInto(connection, source, &restoreError);
+    QString connectError;
+    const bool connected = data->connectTo(connection, &connectError);
+    if (!restored) {
+        fail(error, restoreError);
+        return Outcome::Failed;
+    }
+    if (!connected) {
+        fail(error, QStringLiteral("恢复后无法打开数据库: ") + connectError);
+        return Outcome::NotReopened;
+    }
+    return Outcome::Restored;
+}
+
 DatabaseBackup::Outcome DatabaseBackup::restore(TFrm_Data *data, const QString &source, QString *error,
                                                 const std::function<void()> &beforeReplace)
 {
+    if (onServer(data->connectionString()))
+        return restoreServer(data, source, error, beforeReplace);
     const QString database = data->databaseFile();
     if (database.isEmpty()) {
-        fail(error, QStringLiteral("只有 SQLite 数据库文件可以恢复"));
+        fail(error, QStringLiteral("没有打开的数据库"));
+        return Outcome::Refused;
+    }
+    if (source.endsWith(ServerBackup::extension(), Qt::CaseInsensitive)) {
+        fail(error, QStringLiteral("这是 PostgreSQL 服务器的备份，不能恢复到 SQLite 数据库文件"));
         return Outcome::Refused;
     }
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(database).absoluteFilePath()) {

@@ -7,8 +7,11 @@
 
 class TFrm_Data;
 
-// Copies of the SQLite database file, used by the backup dialog, the data
-// initialisation and aftersales-cli.
+// Copies of the database, used by the backup dialog, the data
+// initialisation and aftersales-cli. The functions taking a connection
+// string (backupDatabase, safetyCopyOf, restore) work on either engine: a
+// database on a PostgreSQL server is copied and restored by ServerBackup,
+// a SQLite file as described here.
 //
 // A copy is taken with SQLite's online backup API, so it is consistent while
 // the program (or another workstation) has the database open and is writing
@@ -37,6 +40,22 @@ public:
     // A copy of source beside it, named by safetyFileName.
     static QString safetyCopy(const QString &source, const QDateTime &when, QString *error = nullptr);
 
+    // The database a connection string names, for the windows: "SQLite 文件
+    // <path>" or "PostgreSQL 服务器 <host:port/db>".
+    static QString describe(const QString &connectionString);
+    // Whether the connection string is a PostgreSQL server's address; its
+    // copies are dumps (ServerBackup), those of a file SQLite files.
+    static bool onServer(const QString &connectionString);
+    // The backup files of the database's engine: "*.db" or "*.dump".
+    static QString filePattern(const QString &connectionString);
+    // The day's backup of the database the connection string names (a file
+    // or a server) in folder; returns the file written or an empty string.
+    static QString backupDatabase(const QString &connectionString, const QString &folder, const QDate &date,
+                                  QString *error = nullptr);
+    // The copy made before clearing data: beside a database file, or in the
+    // program's DataBase folder for a server.
+    static QString safetyCopyOf(const QString &connectionString, const QDateTime &when, QString *error = nullptr);
+
     // Whether file is a database of this system (see DatabaseFile::inspect)
     // that passes SQLite's quick check. The file is opened read-only.
     static bool isSystemDatabase(const QString &file, QString *error = nullptr);
@@ -51,8 +70,11 @@ public:
                       // could not be opened on it and stays closed
         Restored,     // the database holds the restored data and the connection is open
     };
-    // Restores the SQLite database the data module is connected to from the
-    // copy source: checks source, runs beforeReplace (the GUI closes its data
+    // Restores the database the data module is connected to from the copy
+    // source. On a PostgreSQL server source is a dump, read back in one
+    // transaction by ServerBackup::restoreInto after the same steps around
+    // it (beforeReplace, connection closed and opened again).
+    // On SQLite: checks source, runs beforeReplace (the GUI closes its data
     // windows there), closes the connection (closing every shared dataset),
     // writes the pages of source into the database file in use through
     // SQLite's backup API, in one write transaction under the database's own
@@ -61,4 +83,8 @@ public:
     // restored data; the file keeps its permissions and owner.
     static Outcome restore(TFrm_Data *data, const QString &source, QString *error = nullptr,
                            const std::function<void()> &beforeReplace = {});
+
+private:
+    static Outcome restoreServer(TFrm_Data *data, const QString &source, QString *error,
+                                 const std::function<void()> &beforeReplace);
 };

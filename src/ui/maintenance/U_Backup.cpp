@@ -48,6 +48,11 @@ TFrm_Backup::TFrm_Backup(QWidget *parent) : QDialog(parent)
         DriveComboBox1->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), QDir::toNativeSeparators(drive), drive);
     DriveComboBox1->setCurrentIndex(-1);
 
+    // Which database is copied and restored: a file, or a server's database.
+    Label_Engine = new QLabel(QStringLiteral("数据库: ") + DatabaseBackup::describe(Frm_Data()->connectionString()), this);
+    Label_Engine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label_Engine->setWordWrap(true);
+
     Label_Dir = new QLabel(this);
     Label_Dir->setFixedWidth(280);
     Label_Dir->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -71,14 +76,15 @@ TFrm_Backup::TFrm_Backup(QWidget *parent) : QDialog(parent)
 
     auto *grid = new QGridLayout(this);
     grid->setHorizontalSpacing(24);
-    grid->addWidget(Label_Backup, 0, 0);
-    grid->addWidget(DriveComboBox1, 1, 0);
-    grid->addWidget(Label_Dir, 2, 0);
-    grid->addWidget(DirectoryListBox1, 3, 0);
-    grid->addWidget(Btn_Backup, 4, 0, Qt::AlignHCenter);
-    grid->addWidget(Label_Restore, 0, 1);
-    grid->addWidget(FileListBox1, 1, 1, 3, 1);
-    grid->addWidget(Btn_Restore, 4, 1, Qt::AlignHCenter);
+    grid->addWidget(Label_Engine, 0, 0, 1, 2);
+    grid->addWidget(Label_Backup, 1, 0);
+    grid->addWidget(DriveComboBox1, 2, 0);
+    grid->addWidget(Label_Dir, 3, 0);
+    grid->addWidget(DirectoryListBox1, 4, 0);
+    grid->addWidget(Btn_Backup, 5, 0, Qt::AlignHCenter);
+    grid->addWidget(Label_Restore, 1, 1);
+    grid->addWidget(FileListBox1, 2, 1, 3, 1);
+    grid->addWidget(Btn_Restore, 5, 1, Qt::AlignHCenter);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TFrm_Backup::DriveComboBox1Change);
@@ -165,10 +171,13 @@ void TFrm_Backup::fillDirectoryList()
     DirectoryListBox1->scrollToItem(parent);
 }
 
+// Only the backups of the engine in use are listed: a file copy cannot be
+// restored onto a server, nor a server's dump onto a file.
 void TFrm_Backup::refreshFiles()
 {
     FileListBox1->clear();
-    const QStringList files = QDir(m_dir).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+    const QString pattern = DatabaseBackup::filePattern(Frm_Data()->connectionString());
+    const QStringList files = QDir(m_dir).entryList({pattern}, QDir::Files, QDir::Name);
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     for (const QString &f : files)
         FileListBox1->addItem(new QListWidgetItem(icon, f));
@@ -189,16 +198,18 @@ void TFrm_Backup::DirectoryActivated(QTreeWidgetItem *item)
 void TFrm_Backup::Btn_BackupClick()
 {
     QString error;
-    const QString source = Frm_Data()->databaseFile();
-    const QString written = source.isEmpty()
-                                ? QString()
-                                : DatabaseBackup::backupToFolder(source, m_dir, QDate::currentDate(), &error);
+    const QString written =
+        DatabaseBackup::backupDatabase(Frm_Data()->connectionString(), m_dir, QDate::currentDate(), &error);
     if (!written.isEmpty()) {
         Messages::box(this, QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(written),
                       QStringLiteral("成功"), Messages::Icon::Information);
     } else {
-        qWarning() << "backup failed:" << (source.isEmpty() ? QStringLiteral("no database file") : error);
-        Messages::box(this, QStringLiteral("备份失败!"), QStringLiteral("警告"), Messages::Icon::Information);
+        // The reason goes on a second line (a missing pg_dump, a server
+        // that does not answer, a full disk...).
+        QString text = QStringLiteral("备份失败!");
+        if (!error.isEmpty())
+            text += u'\n' + error;
+        Messages::box(this, text, QStringLiteral("警告"), Messages::Icon::Information);
     }
     refreshFiles();
 }

@@ -9,7 +9,8 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// Backup and restore of the database in use. The left half makes a dated
+// Backup and restore of the database in use, a SQLite file or a database on
+// a PostgreSQL server (the line at the top says which). The left half makes a dated
 // copy into the folder chosen in the drive and folder lists; the right half
 // lists the backup files of that folder and restores the selected one over
 // the database. The drive and folder last used are kept in Config.ini
@@ -22,14 +23,15 @@ class TFrm_Backup : public QDialog
 public:
     explicit TFrm_Backup(QWidget *parent = nullptr);
 
-    // The current folder: where backups go and whose *.db files are listed.
+    // The current folder: where backups go and whose backup files of the
+    // engine in use (*.db or *.dump) are listed.
     QString directory() const { return m_dir; }
     void setDirectory(const QString &path);
     // The paths of the drive list, in its order: the file system's roots,
     // then the mounted volumes.
     static QStringList availableDrives();
 
-    QLabel *Label_Backup, *Label_Restore, *Label_Dir;
+    QLabel *Label_Engine, *Label_Backup, *Label_Restore, *Label_Dir;
     QComboBox *DriveComboBox1;
     QTreeWidget *DirectoryListBox1;
     QListWidget *FileListBox1;

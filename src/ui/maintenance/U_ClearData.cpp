@@ -3,6 +3,7 @@
 #include "core/maintenance/ClearData.h"
 #include "core/maintenance/DatabaseBackup.h"
 #include "ui/widgets/Messages.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Transaction.h"
 #include "core/db/U_Data.h"
 
@@ -84,16 +85,14 @@ void TFrm_ClearData::Btn_ClearClick()
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             ticked << CheckListBox1->item(i)->text();
 
-    const ClearData::Result result = ClearData::run(Frm_Data(), ticked, [this] {
-        return Messages::dialog(QStringLiteral("当前数据库无法自动备份,清除后的数据将无法恢复。您确定仍要数据初始化吗?"),
-                                Messages::Icon::Question, Messages::Yes | Messages::No, this)
-               == Messages::Yes;
-    });
-    if (result.declined)
-        return;
+    const ClearData::Result result = ClearData::run(Frm_Data(), ticked);
     if (!result.ok) {
-        qWarning("data initialisation failed: %s", qPrintable(result.error));
-        Messages::dialog(QStringLiteral("数据初始化失败!"), Messages::Icon::Information, Messages::Ok, this);
+        // The reason on a second line: the copy that could not be made
+        // (nothing was cleared then) or the statement that failed.
+        QString text = QStringLiteral("数据初始化失败!");
+        if (!result.error.isEmpty())
+            text += u'\n' + DatabaseError::userText(result.error);
+        Messages::dialog(text, Messages::Icon::Information, Messages::Ok, this);
         return;
     }
     QString text = QStringLiteral("数据初始化成功!");

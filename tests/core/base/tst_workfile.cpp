@@ -3,6 +3,7 @@
 #include "TestHome.h"
 #include "core/base/WorkFile.h"
 #include "core/maintenance/DatabaseBackup.h"
+#include "core/maintenance/ServerBackup.h"
 
 #include <QDate>
 #include <QDir>
@@ -70,16 +71,18 @@ private slots:
     }
 
     // A backup interrupted by a kill left its partial copy; the next backup
-    // into the folder removes it.
+    // into the folder (a file copy or a server's dump) removes it.
     void nextBackupRemovesAnInterruptedCopy()
     {
         TestHome home;
         QTemporaryDir folder;
         touch(folder.filePath(QStringLiteral(".server_copy_Q1w2E3.part")));
         QString error;
-        const QString written = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), QDate(2026, 3, 14), &error);
+        const QString written = DatabaseBackup::backupDatabase(home.connectionString(), folder.path(), QDate(2026, 3, 14), &error);
         QVERIFY2(!written.isEmpty(), qPrintable(error));
-        QCOMPARE(filesIn(folder.path()), QStringList{DatabaseBackup::backupFileName(QDate(2026, 3, 14))});
+        const QString expected = TestHome::onPostgres() ? ServerBackup::backupFileName(QDate(2026, 3, 14))
+                                                        : DatabaseBackup::backupFileName(QDate(2026, 3, 14));
+        QCOMPARE(filesIn(folder.path()), QStringList{expected});
     }
 };
 

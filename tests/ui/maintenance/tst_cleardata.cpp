@@ -5,19 +5,21 @@
 #include "core/maintenance/DatabaseBackup.h"
 #include "ui/maintenance/U_ClearData.h"
 #include "core/maintenance/ClearData.h"
+#include "core/maintenance/ServerBackup.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+#include "core/db/PostgresAddress.h"
 
 namespace {
 
 const QString kQuestion = QStringLiteral("提醒,执行本操作您将丢失所有的数据,您确定要数据初始化吗?");
-const QString kNoCopyQuestion =
-    QStringLiteral("当前数据库无法自动备份,清除后的数据将无法恢复。您确定仍要数据初始化吗?");
+const QString kFailed = QStringLiteral("数据初始化失败!");
 const QString kCustomers = QStringLiteral("清除客户资料(含回访、维修、投诉记录和销售单据)");
 const QString kSales = QStringLiteral("清除销售单据(含销售明细)");
 const QStringList kBusinessTables = {QStringLiteral("Custom"), QStringLiteral("Contact"), QStringLiteral("T_Schedule"),
@@ -68,16 +70,33 @@ int orphans(TestHome &home)
     return n;
 }
 
-// The data module on a database that has no file to copy: it is pointed at a
-// PostgreSQL address where no server answers, and the shared connection is
-// then opened on the test database again under its usual name.
-void useDatabaseWithoutFile(TestHome &home)
+// The data module names a PostgreSQL server that does not answer, while the
+// shared connection is opened on the test database again under its usual
+// name: the copy before clearing is attempted on that server.
+void useServerThatDoesNotAnswer(TestHome &home)
 {
+    const QString connection = home.connectionString();
     QVERIFY(!home.data()->connectTo(QStringLiteral("postgresql://aftersales@127.0.0.1:1/none")));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(TFrm_Data::ConnectionName));
-    db.setDatabaseName(home.dbPath());
-    QVERIFY(db.open());
-    QVERIFY(home.data()->databaseFile().isEmpty());
+    if (TestHome::onPostgres()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QString::fromLatin1(TFrm_Data::ConnectionName));
+        PostgresAddress::configure(db, connection);
+        QVERIFY(db.open());
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(TFrm_Data::ConnectionName));
+        db.setDatabaseName(connection);
+        QVERIFY(db.open());
+    }
+}
+
+// The name of the copy made before clearing, for the engine of this run.
+QString safetyName(const QDateTime &when)
+{
+    return TestHome::onPostgres() ? ServerBackup::safetyFileName(when) : DatabaseBackup::safetyFileName(when);
+}
+
+QString firstLine(const QString &text)
+{
+    return text.section(u'\n', 0, 0);
 }
 
 QStringList filesIn(const QString &folder, const QString &pattern)
@@ -100,9 +119,20 @@ QStringList listed(const TFrm_ClearData &dlg)
     return texts;
 }
 
+// The customers in a copy: a SQLite file read directly, a server's dump
+// restored into a database of its own.
 int customersIn(const QString &file)
 {
     int n = -1;
+    if (TestHome::onPostgres()) {
+        TestHome restored;
+        QString error;
+        if (DatabaseBackup::restore(restored.data(), file, &error) != DatabaseBackup::Outcome::Restored)
+            qWarning("%s", qPrintable(error));
+        else
+            n = restored.scalar(QStringLiteral("select count(*) from Custom")).toInt();
+        return n;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("safety"));
         db.setDatabaseName(file);
@@ -163,7 +193,7 @@ private slots:
         QCOMPARE(rows(home, QStringLiteral("T_Goods")), 1);
 
         const QStringList copies = QDir(home.path() + QStringLiteral("DataBase"))
-                                       .entryList({QStringLiteral("server_before_clear_*.db")}, QDir::Files);
+                                       .entryList({QStringLiteral("server_before_clear_*.") + QFileInfo(safetyName({})).suffix()}, QDir::Files);
         QCOMPARE(copies.size(), 1);
         const QString copy = QDir(home.path() + QStringLiteral("DataBase")).absoluteFilePath(copies.first());
         QVERIFY2(text.endsWith(QDir::toNativeSeparators(copy)), qPrintable(text));
@@ -193,7 +223,7 @@ private slots:
         QCOMPARE(listed(dlg).last(), QStringLiteral("清除旧表"));
         dlg.Btn_ClearClick();
 
-        QCOMPARE(messages.lastText(), QStringLiteral("数据初始化失败!"));
+        QCOMPARE(firstLine(messages.lastText()), kFailed);
         QCOMPARE(rows(home, QStringLiteral("Custom")), 1);
         QCOMPARE(rows(home, QStringLiteral("Contact")), 1);
         QCOMPARE(rows(home, QStringLiteral("T_Goods")), 1);
@@ -250,10 +280,10 @@ private slots:
         home.exec(QStringLiteral("insert into Dict_ClearData (Action, SQL, F_Flag) values ('Visits', 'DELETE FROM Contact', 1)"));
         home.exec(QStringLiteral("insert into Dict_ClearData (Action, SQL, F_Flag) values ('Visits', 'DELETE FROM Custom', 1)"));
         home.exec(QStringLiteral("insert into Dict_ClearData (Action, SQL, F_Flag) values ('visits', 'DELETE FROM T_Goods', 1)"));
-        const ClearData::Result r = ClearData::run(home.data(), {QStringLiteral("Visits"), QStringLiteral("Unknown")}, {},
-                                                   QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
+        const ClearData::Result r = ClearData::run(home.data(), {QStringLiteral("Visits"), QStringLiteral("Unknown")}, when);
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(QFileInfo(r.backupFile).fileName(), QStringLiteral("server_before_clear_20240506_070809.db"));
+        QCOMPARE(QFileInfo(r.backupFile).fileName(), safetyName(when));
         QCOMPARE(rows(home, QStringLiteral("Contact")), 0);
         QCOMPARE(rows(home, QStringLiteral("Custom")), 1);
         QCOMPARE(rows(home, QStringLiteral("T_Goods")), 1);
@@ -322,35 +352,39 @@ private slots:
         QCOMPARE(orphans(home), 0);
     }
 
-    // A database without a file (PostgreSQL) cannot be copied first: the
-    // operator is asked, and No clears nothing.
-    void databaseWithoutFileAsksBeforeClearing_data()
+    // The copy of a server's database cannot be made (the server does not
+    // answer, pg_dump is not installed): nothing is cleared and the message
+    // says why.
+    void serverCopyFailureClearsNothing_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("yes") << int(Messages::Yes);
-        QTest::newRow("no") << int(Messages::No);
+        QTest::addColumn<bool>("toolMissing");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("server down") << false << QStringLiteral("无法连接数据库服务器");
+        QTest::newRow("pg_dump missing") << true << QStringLiteral("找不到 PostgreSQL 客户端程序 pg_dump");
     }
-    void databaseWithoutFileAsksBeforeClearing()
+    void serverCopyFailureClearsNothing()
     {
-        QFETCH(int, answer);
+        QFETCH(bool, toolMissing);
+        QFETCH(QString, reason);
         TestHome home;
         ScriptedMessages messages;
-        messages.answers = {Messages::Yes, answer};
+        QTemporaryDir noTools;
+        if (toolMissing)
+            qputenv("AFTERSALES_PG_BIN", noTools.path().toUtf8());
         fillShop(home);
-        useDatabaseWithoutFile(home);
+        useServerThatDoesNotAnswer(home);
         TFrm_ClearData dlg;
         dlg.Btn_ClearClick();
+        qunsetenv("AFTERSALES_PG_BIN");
 
-        const bool cleared = answer == Messages::Yes;
-        QStringList expected{kQuestion, kNoCopyQuestion};
-        if (cleared)
-            expected << QStringLiteral("数据初始化成功!");   // no copy to name
-        QCOMPARE(messages.texts(), expected);
-        QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
-        QCOMPARE(messages.shown[1].buttons, Messages::Yes | Messages::No);
-        QCOMPARE(rows(home, QStringLiteral("Custom")), cleared ? 0 : 1);
-        QCOMPARE(rows(home, QStringLiteral("T_Goods")), cleared ? 0 : 1);
+        QCOMPARE(messages.shown.size(), 2);
+        const QStringList lines = messages.lastText().split(u'\n');
+        QCOMPARE(lines[0], kFailed);
+        QVERIFY2(lines.value(1).startsWith(reason), qPrintable(messages.lastText()));
+        QCOMPARE(rows(home, QStringLiteral("Custom")), 1);
+        QCOMPARE(rows(home, QStringLiteral("T_Goods")), 1);
         QVERIFY(filesIn(home.path() + QStringLiteral("DataBase"), QStringLiteral("server_before_clear_*")).isEmpty());
+        QCOMPARE(filesIn(home.path() + QStringLiteral("DataBase"), QStringLiteral("*.part")), QStringList());
     }
 
     // The copy cannot be written (the name it would take is a folder): nothing
@@ -363,11 +397,13 @@ private slots:
         const QString folder = home.path() + QStringLiteral("DataBase");
         const QDateTime now = QDateTime::currentDateTime();
         for (int s = -1; s < 60; ++s)
-            QVERIFY(QDir(folder).mkdir(DatabaseBackup::safetyFileName(now.addSecs(s))));
+            QVERIFY(QDir(folder).mkpath(safetyName(now.addSecs(s))));
         TFrm_ClearData dlg;
         dlg.Btn_ClearClick();
 
-        QCOMPARE(messages.texts(), (QStringList{kQuestion, QStringLiteral("数据初始化失败!")}));
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(messages.shown[0].text, kQuestion);
+        QCOMPARE(firstLine(messages.lastText()), kFailed);
         QCOMPARE(rows(home, QStringLiteral("Custom")), 1);
         QCOMPARE(rows(home, QStringLiteral("Contact")), 1);
         QCOMPARE(rows(home, QStringLiteral("T_Goods")), 1);
