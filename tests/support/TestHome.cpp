@@ -220,12 +220,6 @@ QVariant valueInCopy(const QString &copy, const QString &sql)
     return valueAt(scratch.address(), sql);
 }
 
-QString withLikeOperator(QString sql)
-{
-    return sql.replace(QStringLiteral(" like "),
-                       TestHome::onPostgres() ? QStringLiteral(" ilike ") : QStringLiteral(" like "));
-}
-
 void loginAs(TestHome &home, const QString &name, const QString &role)
 {
     home.exec(QStringLiteral("insert into admin (UserName, Password, Permit, PartName, IsUser) values (?, '', ?, ?, 1)"),

@@ -82,10 +82,6 @@ private:
     QString m_address;
 };
 
-// A statement's text as this run's engine is given it: " like " becomes the
-// engine's case-blind operator (SqlDialect::likeOperator).
-QString withLikeOperator(QString sql);
-
 // Logs an operator in with the rights of a role, as the login does.
 void loginAs(TestHome &home, const QString &name, const QString &role);
 

@@ -2,8 +2,6 @@
 #include "core/base/StoredDate.h"
 
 #include "core/base/Session.h"
-#include "core/db/SqlDialect.h"
-#include "core/db/U_Data.h"
 
 #include <QDate>
 
@@ -55,8 +53,7 @@ void SearchStatement::addContains(const QString &column, const QString &text)
 
 QString SearchStatement::containsCondition(const QString &column)
 {
-    const QSqlDatabase db = Frm_Data() ? Frm_Data()->ADOConnection1() : QSqlDatabase();
-    return QStringLiteral("(%1 %2 ? escape '\\')").arg(column, SqlDialect::likeOperator(db));
+    return QStringLiteral("(lower(cast(%1 as text)) like lower(?) escape '\\')").arg(column);
 }
 
 QString SearchStatement::containsPattern(const QString &text)

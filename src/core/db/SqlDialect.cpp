@@ -98,11 +98,6 @@ QString quotedName(const QSqlDatabase &db, const QString &name)
     return u'"' + stored.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-QString likeOperator(const QSqlDatabase &db)
-{
-    return isPostgres(db) ? QStringLiteral("ilike") : QStringLiteral("like");
-}
-
 QString nullOrder(const QSqlDatabase &db, bool descending)
 {
     if (!isPostgres(db))

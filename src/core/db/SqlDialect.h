@@ -28,11 +28,6 @@ void forgetTables(const QSqlDatabase &db);
 // schema's names are unquoted, which PostgreSQL keeps in lower case.
 QString quotedName(const QSqlDatabase &db, const QString &name);
 
-// The operator of a pattern match that finds Latin letters in either case,
-// as SQLite's like does: "like" there, "ilike" on PostgreSQL, whose like
-// tells cases apart (other letters compare as they are on both).
-QString likeOperator(const QSqlDatabase &db);
-
 // After a term of ORDER BY (and its direction): NULL sorts as the smallest
 // value, as SQLite sorts it, where PostgreSQL would sort it as the largest.
 QString nullOrder(const QSqlDatabase &db, bool descending);

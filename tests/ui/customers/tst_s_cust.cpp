@@ -137,7 +137,6 @@ private slots:
         QFETCH(bool, seeAll);
         QFETCH(QVariantMap, inputs);
         QFETCH(QString, conditions);
-        conditions = withLikeOperator(conditions);
         QFETCH(QString, found);
         TestHome home;
         ScriptedMessages messages;

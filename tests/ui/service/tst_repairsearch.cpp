@@ -143,7 +143,6 @@ private slots:
     {
         QFETCH(QVariantMap, inputs);
         QFETCH(QString, conditions);
-        conditions = withLikeOperator(conditions);
         QFETCH(QString, found);
         TestHome home;
         ScriptedMessages messages;

@@ -457,7 +457,6 @@ private slots:
         QFETCH(bool, seesAll);
         QFETCH(QVariantMap, inputs);
         QFETCH(QString, conditions);
-        conditions = withLikeOperator(conditions);
         QFETCH(QString, found);
         TestHome home;
         ScriptedMessages messages;
