@@ -1101,13 +1101,14 @@ bool Dataset::writeInsert(Row &row, QVariant *newKey)
 {
     QStringList cols, marks;
     QVariantList vals;
+    const QSqlRecord table = SqlDialect::tableRecord(database(), m_table);
     for (const QString &c : writableColumns()) {
         const QVariant v = row.values[fieldIndex(c)];
         if (v.isNull() || !v.isValid())
             continue;
         cols << c;
         marks << QStringLiteral("?");
-        vals << SqlDialect::toStorage(v);
+        vals << SqlDialect::toStorage(SqlDialect::toColumn(database(), v, table.field(c).metaType()));
     }
     QString sql = cols.isEmpty()
                       ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
@@ -1131,12 +1132,13 @@ bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed)
 {
     QStringList sets;
     QVariantList vals;
+    const QSqlRecord table = SqlDialect::tableRecord(database(), m_table);
     for (const QString &c : writableColumns()) {
         const int i = fieldIndex(c);
         if (changed && !changed->value(i))
             continue;
         sets << c + QStringLiteral("=?");
-        vals << SqlDialect::toStorage(row.values[i]);
+        vals << SqlDialect::toStorage(SqlDialect::toColumn(database(), row.values[i], table.field(c).metaType()));
     }
     if (sets.isEmpty())
         return true;

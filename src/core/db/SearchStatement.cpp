@@ -2,6 +2,8 @@
 #include "core/base/StoredDate.h"
 
 #include "core/base/Session.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/U_Data.h"
 
 #include <QDate>
 
@@ -53,7 +55,8 @@ void SearchStatement::addContains(const QString &column, const QString &text)
 
 QString SearchStatement::containsCondition(const QString &column)
 {
-    return QStringLiteral("(lower(cast(%1 as text)) like lower(?) escape '\\')").arg(column);
+    const QSqlDatabase db = Frm_Data() ? Frm_Data()->ADOConnection1() : QSqlDatabase();
+    return QStringLiteral("(%1 %2 ? escape '\\')").arg(column, SqlDialect::likeOperator(db));
 }
 
 QString SearchStatement::containsPattern(const QString &text)

@@ -98,6 +98,11 @@ QString quotedName(const QSqlDatabase &db, const QString &name)
     return u'"' + stored.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
+QString likeOperator(const QSqlDatabase &db)
+{
+    return isPostgres(db) ? QStringLiteral("ilike") : QStringLiteral("like");
+}
+
 QString nullOrder(const QSqlDatabase &db, bool descending)
 {
     if (!isPostgres(db))
@@ -122,6 +127,36 @@ QVariant toStorage(const QVariant &value)
                    : QVariant(QMetaType(QMetaType::QString));
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QVariant toColumn(const QSqlDatabase &db, const QVariant &value, QMetaType columnType)
+{
+    if (value.typeId() != QMetaType::QString || !isPostgres(db))
+        return value;
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    switch (columnType.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        if (text.isEmpty())
+            return QVariant(QMetaType(QMetaType::LongLong));
+        const qlonglong n = text.toLongLong(&ok);
+        return ok ? QVariant(n) : value;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        if (text.isEmpty())
+            return QVariant(QMetaType(QMetaType::Double));
+        // Kept as text, so a NUMERIC column takes every digit; PostgreSQL
+        // reads a number written as text into any number column.
+        text.toDouble(&ok);
+        return ok ? QVariant(text) : value;
+    }
     default:
         return value;
     }

@@ -28,6 +28,11 @@ void forgetTables(const QSqlDatabase &db);
 // schema's names are unquoted, which PostgreSQL keeps in lower case.
 QString quotedName(const QSqlDatabase &db, const QString &name);
 
+// The operator of a pattern match that finds Latin letters in either case,
+// as SQLite's like does: "like" there, "ilike" on PostgreSQL, whose like
+// tells cases apart (other letters compare as they are on both).
+QString likeOperator(const QSqlDatabase &db);
+
 // After a term of ORDER BY (and its direction): NULL sorts as the smallest
 // value, as SQLite sorts it, where PostgreSQL would sort it as the largest.
 QString nullOrder(const QSqlDatabase &db, bool descending);
@@ -37,6 +42,12 @@ QString limitClause(qint64 limit, qint64 offset);
 
 // Turns a value into what is stored: dates and times as ISO text.
 QVariant toStorage(const QVariant &value);
+
+// A value typed into a column of the given type as the engine takes it.
+// SQLite stores any value in any column; PostgreSQL refuses text in a number
+// column, so there empty text becomes NULL and a number written as text is
+// given as a number. Anything else is left for the engine to judge.
+QVariant toColumn(const QSqlDatabase &db, const QVariant &value, QMetaType columnType);
 
 // A statement with ":name" placeholders rewritten to positional ones, and
 // the names in order of appearance. Quoted text is left alone.

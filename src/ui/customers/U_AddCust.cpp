@@ -52,6 +52,10 @@ bool isOneOf(const QString &field, const auto &names)
 // an imported customer stays editable.
 QVariant carriedValue(const QString &field, const QVariant &stored)
 {
+    // A NULL stays NULL: PostgreSQL hands it over typed (a NULL number
+    // reads as 0), SQLite untyped.
+    if (stored.isNull())
+        return stored;
     if (isOneOf(field, kCarriedNumbers)) {
         bool ok = false;
         const QString text = stored.toString().trimmed();
@@ -66,7 +70,7 @@ QVariant carriedValue(const QString &field, const QVariant &stored)
         const QDate day = StoredDate::parse(stored);
         return day.isValid() ? QVariant(day) : stored;
     }
-    if (stored.isNull() || isOneOf(field, kUntrimmedTexts))
+    if (isOneOf(field, kUntrimmedTexts))
         return stored;
     return stored.toString().trimmed();
 }

@@ -74,12 +74,13 @@ void TFrm_S_Cust::FormShow()
     Btn_ClearClick();
     // The opening list holds every customer, for every operator; only the
     // searches are kept to the operator's own customers.
-    openList(QStringLiteral("select * from custom"));
+    openList(QStringLiteral("select * from custom order by custid"));
 }
 
 SearchStatement TFrm_S_Cust::statement() const
 {
-    SearchStatement s(QStringLiteral("select * from custom where "));
+    // In the order the customers were entered, on either engine.
+    SearchStatement s(QStringLiteral("select * from custom where "), QStringLiteral(" order by custid"));
     s.scopeTo(CurrentOperator());
     // Texts count as typed, blanks included.
     if (!Edit_Company->text().isEmpty())

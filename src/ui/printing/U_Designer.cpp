@@ -1,4 +1,5 @@
 #include "ui/printing/U_Designer.h"
+#include "core/db/SqlDialect.h"
 #include "core/db/U_Data.h"
 #include "core/printing/ReportRenderer.h"
 #include "ui/widgets/FileDialogs.h"
@@ -445,7 +446,7 @@ void TFrm_Designer::fillFields()
         Combo_Field->addItem(v);
     const QSqlDatabase db = Frm_Data() ? Frm_Data()->ADOConnection1() : QSqlDatabase();
     for (const auto &[set, table] : sets) {
-        const QSqlRecord record = db.isOpen() ? db.record(table) : QSqlRecord();
+        const QSqlRecord record = db.isOpen() ? SqlDialect::tableRecord(db, table) : QSqlRecord();
         for (int i = 0; i < record.count(); ++i)
             Combo_Field->addItem(QStringLiteral("[%1.%2]").arg(set, record.fieldName(i)));
     }

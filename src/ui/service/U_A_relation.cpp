@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kEveryRepair = QStringLiteral("select * from S_SaleDetail");
+const QString kEveryRepair = QStringLiteral("select * from S_SaleDetail ORDER BY ScheduleID");
 const QString kSearchBase = QStringLiteral("select * from S_SaleDetail where ");
 const QString kSearchOrder = QStringLiteral("  ORDER BY ScheduleID");
 
@@ -129,9 +129,7 @@ SearchStatement TFrm_A_relation::statement() const
     };
     contains("tm", Edit_tel->text());
     // The charge is a number; compared as its text, as typed.
-    if (!Edit_mobile->text().isEmpty())
-        s.add(SearchStatement::containsCondition(QStringLiteral("CAST(money AS TEXT)")),
-              {SearchStatement::containsPattern(Edit_mobile->text())});
+    contains("money", Edit_mobile->text());
     contains("Contact", Combo_fw->currentText());
     contains("Company", Combo_company->currentText());
     contains("engineer", Combo_people->currentText());

@@ -17,7 +17,8 @@
 
 SearchStatement VisitSearchStatement(const VisitSearchInput &in, const TCurrentOperator &op)
 {
-    SearchStatement s(QStringLiteral("select * from V_hf where "));
+    // In the order the visits were entered, on either engine.
+    SearchStatement s(QStringLiteral("select * from V_hf where "), QStringLiteral(" order by ContactID"));
     s.scopeTo(op);
     if (!in.company.isEmpty())
         s.addContains(QStringLiteral("Company"), in.company);
@@ -80,7 +81,7 @@ void TFrm_S_hf::FormShow()
     Btn_ClearClick();
     // The opening list: every visit of every operator; only the searches of
     // an operator without the see-all right are kept to his own visits.
-    openList(QStringLiteral("select * from V_hf"));
+    openList(QStringLiteral("select * from V_hf order by ContactID"));
 }
 
 VisitSearchInput TFrm_S_hf::input() const

@@ -17,7 +17,8 @@
 
 SearchStatement ComplaintSearchStatement(const ComplaintSearchInput &in, const TCurrentOperator &op)
 {
-    SearchStatement s(QStringLiteral("select * from T_Bill where "));
+    // In the order the complaints were entered, on either engine.
+    SearchStatement s(QStringLiteral("select * from T_Bill where "), QStringLiteral(" order by lD"));
     s.scopeTo(op);
     if (!in.customer.isEmpty())
         s.addContains(QStringLiteral("CustName"), in.customer);
@@ -77,7 +78,7 @@ void TFrm_S_ts::FormShow()
     Btn_ClearClick();
     // The opening list shows every complaint of every operator; only the
     // searches of an operator without the see-all right are restricted.
-    openList(QStringLiteral("select * from T_Bill"));
+    openList(QStringLiteral("select * from T_Bill order by lD"));
 }
 
 ComplaintSearchInput TFrm_S_ts::input() const

@@ -51,6 +51,13 @@ private slots:
             << QStringLiteral("无法连接数据库服务器，请检查网络和服务器");
         QTest::newRow("missing column") << QStringLiteral("ERROR:  column \"x\" does not exist(42703)")
                                         << QStringLiteral("数据库结构与本程序不符（缺少表或字段）");
+        QTest::newRow("duplicate, server in Chinese")
+                << QStringLiteral("错误:  重复键违反唯一约束\"ux_custom_custcode\"(23505)")
+                << QStringLiteral("保存失败：编号或名称与已有的记录重复");
+        QTest::newRow("text in a number column")
+                << QStringLiteral("ERROR:  invalid input syntax for type integer: \"abc\"(22P02)")
+                << QStringLiteral("保存失败：有内容的写法不对（如数字栏中填了文字）");
+        QTest::newRow("server disk full") << QStringLiteral("错误:  无法扩展文件(53100)") << QStringLiteral("磁盘已满，数据没有保存");
         QTest::newRow("full disk") << QStringLiteral("database or disk is full") << QStringLiteral("磁盘已满，数据没有保存");
         QTest::newRow("not ours") << QStringLiteral("file is not a database") << QStringLiteral("数据库文件已损坏，或不是本系统的数据库");
         QTest::newRow("anything else") << QStringLiteral("some new engine message") << QStringLiteral("数据库操作失败");

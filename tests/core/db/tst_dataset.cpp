@@ -92,6 +92,36 @@ private slots:
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 2);
     }
 
+    // What an edit box gives a number column is text: a number in it is
+    // stored as the number, an emptied box as no value, on both engines.
+    void textTypedIntoNumberColumnsIsStored()
+    {
+        // NULL, or on SQLite the empty text it keeps.
+        auto noValue = [](const QVariant &v) { return v.isNull() || v.toString().isEmpty(); };
+        TestHome home;
+        Dataset *cust = home.data()->Qry_Cust;
+        QVERIFY(cust->open(QStringLiteral("select * from Custom order by custid")));
+        QVERIFY(cust->append());
+        cust->setFieldValue(QStringLiteral("CustCode"), QStringLiteral("A1"));
+        cust->setFieldValue(QStringLiteral("number"), QStringLiteral("3"));
+        cust->setFieldValue(QStringLiteral("retail"), QStringLiteral("12.5"));
+        cust->setFieldValue(QStringLiteral("numberB"), QString());
+        QVERIFY2(cust->post(), qPrintable(cust->lastError()));
+        const QString sql = QStringLiteral("select number, retail, numberB from Custom where CustCode='A1'");
+        QVariantMap row = home.row(sql);
+        QCOMPARE(row.value(QStringLiteral("number")).toInt(), 3);
+        QCOMPARE(row.value(QStringLiteral("retail")).toDouble(), 12.5);
+        QVERIFY(noValue(row.value(QStringLiteral("numberB"))));
+
+        QVERIFY(cust->edit());
+        cust->setFieldValue(QStringLiteral("retail"), QStringLiteral(""));
+        cust->setFieldValue(QStringLiteral("number"), QStringLiteral(" 4 "));
+        QVERIFY2(cust->post(), qPrintable(cust->lastError()));
+        row = home.row(sql);
+        QVERIFY(noValue(row.value(QStringLiteral("retail"))));
+        QCOMPARE(row.value(QStringLiteral("number")).toInt(), 4);
+    }
+
     void cachedUpdatesFollowTheTransaction()
     {
         TestHome home;

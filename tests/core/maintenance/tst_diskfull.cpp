@@ -35,7 +35,7 @@ int writeMain(const QString &what, const QString &folder, const QString &databas
         };
         ok = SpreadsheetFile::write(folder + QStringLiteral("/客户.csv"), SpreadsheetFile::Format::Csv, source, {}, &error);
     } else {
-        ok = !DatabaseBackup::backupToFolder(database, folder, QDate(2026, 3, 14), &error).isEmpty();
+        ok = !DatabaseBackup::backupDatabase(database, folder, QDate(2026, 3, 14), &error).isEmpty();
     }
     std::printf("%s\n", error.toUtf8().constData());
     return ok ? 0 : 1;
@@ -52,7 +52,7 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("file");
         QTest::newRow("csv export") << "csv" << QStringLiteral("客户.csv");
-        QTest::newRow("backup") << "backup" << QStringLiteral("server_bak2026-03-14.db");
+        QTest::newRow("backup") << "backup" << QStringLiteral("server_bak2026-03-14");
     }
     void fullDiskIsNamed()
     {
@@ -61,17 +61,23 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("mounting a small file system needs root");
         TestHome home;
-        // A database of about 1 MB.
-        home.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
-                                 "INSERT INTO Custom (Company, memo1) SELECT 'c' || x, ? FROM n"),
-                  {QString(200, u'0')});
+        // A database of about 1 MB, of digits that a compressed copy (a
+        // server's dump) does not squeeze below the file system's size.
+        QString digits = QStringLiteral("''");
+        for (int i = 0; i < 12; ++i)
+            digits += QStringLiteral(" || random()");
+        home.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 6000) "
+                                 "INSERT INTO Custom (Company, memo1) SELECT 'c' || x, %1 FROM n").arg(digits));
+        // A backup is named by the day, with the extension of the engine's copies.
+        if (what == u"backup")
+            file += DatabaseBackup::filePattern(home.connectionString()).mid(1);
         QTemporaryDir mountPoint;
         QProcess p;
         p.start(QStringLiteral("unshare"),
                 {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$1\" && \"$0\" --write \"$2\" \"$1\" \"$3\"; r=$?; "
                                 "ls -A \"$1\" >&2; exit $r"),
-                 QCoreApplication::applicationFilePath(), mountPoint.path(), what, home.dbPath()});
+                 QCoreApplication::applicationFilePath(), mountPoint.path(), what, home.connectionString()});
         QVERIFY(p.waitForFinished(60000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QString left = QString::fromUtf8(p.readAllStandardError()).trimmed();

@@ -345,7 +345,9 @@ private slots:
         editor.reject();
         IniFile ini(home.path() + QStringLiteral("Config.ini"));
         QCOMPARE(ini.readString(QStringLiteral("Other"), QStringLiteral("custcode")), QStringLiteral("KH0010"));
-        QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("DBConn")), QString());
+        // DBConn stays what it was: none for the file, the server's address.
+        QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("DBConn")),
+                 TestHome::onPostgres() ? home.connectionString() : QString());
     }
 
     // A new number moves the customer's records of every kind with it; a

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -86,8 +87,12 @@ private slots:
             editor.reject();
         }
         QVERIFY(messages.shown.isEmpty());
-        QCOMPARE(home.scalar("select group_concat(GoodsCode || ':' || Category) from T_Goods").toString(),
-                 QStringLiteral("SP0009:0101,SP0010:0101"));
+        QSqlQuery stored(home.data()->ADOConnection1());
+        QVERIFY(stored.exec("select GoodsCode || ':' || Category from T_Goods order by GoodsCode"));
+        QStringList goods;
+        while (stored.next())
+            goods << stored.value(0).toString();
+        QCOMPARE(goods, QStringList({"SP0009:0101", "SP0010:0101"}));
         QCOMPARE(IniFile(home.path() + "Config.ini").readString("Other", "GoodsCode"), QStringLiteral("SP0011"));
         TFrm_AddGoods again;
         again.show();

@@ -317,7 +317,9 @@ private slots:
     {
         TestHome home;
         ScriptedMessages messages;
-        home.exec(QStringLiteral("alter table T_Schedule drop column ks"));
+        // PostgreSQL drops the views that show the column with it.
+        home.exec(QStringLiteral("alter table T_Schedule drop column ks")
+                  + (TestHome::onPostgres() ? QStringLiteral(" cascade") : QString()));
         openCustomer(home);
         TFrm_AddSchedule editor;
         editor.show();

@@ -5,6 +5,8 @@
 #include "core/base/Money.h"
 #include "TestSupport.h"
 #include "core/base/TextCodec.h"
+#include "core/db/PostgresAddress.h"
+#include "core/db/SqlDialect.h"
 
 #include <QApplication>
 #include <QFile>
@@ -107,6 +109,19 @@ private slots:
         TestHome home(false);
         QString error;
         QVERIFY2(home.data()->connectDatabase(&error), qPrintable(error));
+        if (TestHome::onPostgres()) {
+            // DBConn names the server's database: connected to it, no file.
+            QVERIFY(home.data()->DbConnected);
+            QVERIFY(SqlDialect::isPostgres(home.data()->ADOConnection1()));
+            QCOMPARE(home.data()->databaseFile(), QString());
+            QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_SoftInfo")).toInt(), 1);
+            // A database the server lacks is a failed connection.
+            home.data()->config().writeString(QStringLiteral("Config"), QStringLiteral("DBConn"),
+                                              PostgresAddress::withDatabase(home.connectionString(), QStringLiteral("no_such_db")));
+            QVERIFY(!home.data()->connectDatabase(&error));
+            QVERIFY(!error.isEmpty());
+            return;
+        }
         QCOMPARE(home.data()->databaseFile(), home.dbPath());
         QSqlQuery q(home.data()->ADOConnection1());
         QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());

@@ -15,7 +15,7 @@ Dataset *openCustomers(TestHome &home)
 {
     home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
                              "insert into Custom (CustCode, Company) "
-                             "select printf('KH%04d', i), printf('Kunde %03d', i) from n"));
+                             "select 'KH' || substr(cast(10000 + i as text), 2), 'Kunde ' || substr(cast(1000 + i as text), 2) from n"));
     home.exec(QStringLiteral("update Custom set Company = 'Zhang Wei' where CustCode = 'KH0300'"));
     home.exec(QStringLiteral("update Custom set Company = 'zhao li' where CustCode = 'KH0450'"));
     Dataset *ds = home.data()->Qry_Cust;
@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, way);
         TestHome home;
         home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
-                                 "insert into Custom (CustCode, Company) select printf('L%05d', i), '客户' from n"));
+                                 "insert into Custom (CustCode, Company) select 'L' || substr(cast(100000 + i as text), 2), '客户' from n"));
         Dataset *ds = home.data()->Qry_Cust;
         QVERIFY(home.data()->OpenSql(ds, QStringLiteral("select * from Custom order by CustCode")));
         DataGrid grid;
