@@ -11,6 +11,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include "core/db/Reconnect.h"
+#include "core/db/Transaction.h"
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstring>
@@ -429,8 +430,76 @@ bool Dataset::readFields(const QSqlRecord &read)
     return true;
 }
 
+QString Dataset::reversedOrder() const
+{
+    // Only the statement's own order, plain columns ending in the key: the
+    // key makes the order strict, so read backwards it is exactly reversed
+    // (NULLs included: each engine puts them at the other end when the
+    // direction turns).
+    if (!m_sort.isEmpty() || m_key.isEmpty())
+        return {};
+    const QString inner = innerSql();
+    const QString base = withoutTrailingOrder(inner);
+    if (base.size() == inner.size())
+        return {};
+    static const QRegularExpression by(QStringLiteral("^\\s*order\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression item(QStringLiteral("^\\s*(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1\\s*(asc|desc)?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString order = inner.mid(base.size());
+    const QRegularExpressionMatch head = by.match(order);
+    if (!head.hasMatch())
+        return {};
+    order = order.mid(head.capturedLength());
+    QStringList reversed;
+    QString last;
+    for (const QString &part : order.split(u',')) {
+        const QRegularExpressionMatch m = item.match(part);
+        if (!m.hasMatch())
+            return {};
+        last = m.captured(2);
+        const bool descending = m.captured(3).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        reversed << m.captured(1) + last + m.captured(1) + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    }
+    if (last.compare(m_key, Qt::CaseInsensitive) != 0)
+        return {};
+    return reversed.join(QStringLiteral(", "));
+}
+
 bool Dataset::readRows(qint64 offset, qint64 limit, std::vector<Row> *rows, bool takeFields) const
 {
+    // A page in the second half of a long list is read from its end, in the
+    // reversed order: the engine then steps over the rows after the page,
+    // not over every row before it (the last page of a million rows is read
+    // as the first page is).
+    // Not inside a unit of work: on PostgreSQL a failed statement would end
+    // the unit.
+    const qint64 dbRows = qint64(m_total) - (m_pendingAt >= 0 ? 1 : 0);
+    if (!takeFields && !m_whole && limit > 0 && offset > dbRows / 2 && offset < dbRows
+        && !Transaction::isOpen(database())) {
+        const QString reversed = reversedOrder();
+        if (!reversed.isEmpty()) {
+            const qint64 n = std::min(limit, dbRows - offset);
+            QSqlQuery q(database());
+            const QString sql = QStringLiteral("SELECT * FROM (") + withoutTrailingOrder(innerSql())
+                                + QStringLiteral(") q ORDER BY ") + reversed
+                                + SqlDialect::limitClause(n, dbRows - offset - n);
+            if (bindAndExec(q, sql)) {
+                const size_t first = rows->size();
+                const int count = m_storedFieldCount;
+                while (q.next()) {
+                    Row r;
+                    for (int c = 0; c < count; ++c)
+                        packValue(r.packed, q.value(c));
+                    r.packed.squeeze();
+                    rows->push_back(std::move(r));
+                }
+                std::reverse(rows->begin() + qsizetype(first), rows->end());
+                return true;
+            }
+            // A statement whose columns the outer order cannot name: read
+            // forwards as usual.
+        }
+    }
     QSqlQuery q(database());
     if (!bindAndExec(q, pagedSql(limit, offset))) {
         setError(DatabaseError::userText(m_failure));

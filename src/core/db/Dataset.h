@@ -181,6 +181,9 @@ private:
     // statement's order; false when the statement fails.
     bool readRows(qint64 offset, qint64 limit, std::vector<Row> *rows, bool takeFields = false) const;
     bool holdWhole();
+    // The statement's order reversed, when that is exactly its rows read
+    // backwards; empty otherwise.
+    QString reversedOrder() const;
     // The row at a position of the views, read into the window when it is
     // not held; null when it cannot be read.
     const Row *rowAt(int row) const;

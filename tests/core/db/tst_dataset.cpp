@@ -343,6 +343,37 @@ private slots:
         }
     }
 
+    // A page near the end of a long list is read from the end, in the
+    // reversed order; the rows are those read from the start, ties and
+    // empty values included.
+    void pagesFromTheEndMatchTheStart_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("descending, then the key") << QStringLiteral("Company desc, custid");
+        QTest::newRow("key named in capitals, descending") << QStringLiteral("Company, CustID DESC");
+    }
+    void pagesFromTheEndMatchTheStart()
+    {
+        QFETCH(QString, order);
+        TestHome home;
+        home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 600) "
+                                 "insert into Custom (CustCode, Company) select 'C' || i, "
+                                 "case when i % 7 = 0 then null else 'k' || (i % 5) end from n"));
+        const QString sql = QStringLiteral("select * from Custom order by ") + order;
+        Dataset whole, paged;
+        for (Dataset *ds : {&whole, &paged})
+            ds->setConnectionName(home.data()->Qry_Cust->connectionName());
+        whole.setPageSize(100000);
+        paged.setPageSize(20);
+        QVERIFY(whole.open(sql));
+        QVERIFY(paged.open(sql));
+        QVERIFY(whole.holdsAllRows() && !paged.holdsAllRows());
+        QVERIFY(paged.last());
+        QCOMPARE(paged.fieldText(QStringLiteral("CustCode")), whole.value(599, QStringLiteral("CustCode")).toString());
+        for (int r = 599; r >= 0; --r)
+            QCOMPARE(paged.value(r, QStringLiteral("CustCode")).toString(), whole.value(r, QStringLiteral("CustCode")).toString());
+    }
+
     // Every way to the end of a long list reaches its true last row at once,
     // holding only a window of rows; the rows in between read on demand.
     void longListReachesItsLastRow_data()
