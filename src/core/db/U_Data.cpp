@@ -222,8 +222,13 @@ QString TFrm_Data::readOnlyNotice()
 
 bool TFrm_Data::openPostgres(const QString &address, QString *error)
 {
-    if (!PostgresAddress::open(QString::fromLatin1(ConnectionName), address, error))
+    if (!PostgresAddress::open(QString::fromLatin1(ConnectionName), address, error)) {
+        // Why the server refused, in Chinese: no such database, a wrong
+        // password, no connection left, no server at that address.
+        if (error)
+            *error = DatabaseError::userText(*error);
         return false;
+    }
     // As with a file, only a database of ours is used: one without our
     // tables is named, not written to.
     if (SqlDialect::tableColumns(ADOConnection1(), QStringLiteral("Custom")).isEmpty()) {

@@ -172,6 +172,16 @@ private slots:
         QVERIFY(data.OpenSql(data.Qry_Count, QStringLiteral("select count(*) as n from Dict_people where name in ('a', 'b')")));
         QCOMPARE(data.Qry_Count->fieldValue(QStringLiteral("n")).toInt(), 2);
     }
+
+    // A connection the server refuses says why in Chinese.
+    void refusedConnectionIsExplained()
+    {
+        TFrm_Data data;
+        QString error;
+        QVERIFY(!data.connectTo(PostgresAddress::withDatabase(m_address, QStringLiteral("no_such_shop")), &error));
+        QVERIFY2(error.startsWith(QStringLiteral("数据库服务器上没有这个数据库")), qPrintable(error));
+        QVERIFY(!data.DbConnected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReconnect)
