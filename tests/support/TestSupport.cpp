@@ -1,5 +1,13 @@
 #include "TestSupport.h"
 #include "ui/widgets/CheckedDateEdit.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/U_Data.h"
+
+QString withEngineLike(const QString &conditions)
+{
+    const QString op = SqlDialect::likeOperator(Frm_Data()->ADOConnection1());
+    return QString(conditions).replace(QStringLiteral(" like "), u' ' + op + u' ');
+}
 
 void setTickedDate(CheckedDateEdit *edit, const QString &isoDate)
 {

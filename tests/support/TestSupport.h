@@ -39,6 +39,10 @@ public:
     QStringList filtersSeen;
 };
 
+// Search conditions written with SQLite's "like", with the pattern match
+// the connected engine uses for it in their place.
+QString withEngineLike(const QString &conditions);
+
 // Ticks a date range bound and sets it to an ISO date.
 void setTickedDate(CheckedDateEdit *edit, const QString &isoDate);
 

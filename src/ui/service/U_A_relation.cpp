@@ -129,7 +129,9 @@ SearchStatement TFrm_A_relation::statement() const
     };
     contains("tm", Edit_tel->text());
     // The charge is a number; compared as its text, as typed.
-    contains("money", Edit_mobile->text());
+    if (!Edit_mobile->text().isEmpty())
+        s.add(SearchStatement::containsCondition(QStringLiteral("CAST(money AS TEXT)")),
+              {SearchStatement::containsPattern(Edit_mobile->text())});
     contains("Contact", Combo_fw->currentText());
     contains("Company", Combo_company->currentText());
     contains("engineer", Combo_people->currentText());

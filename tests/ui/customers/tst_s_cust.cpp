@@ -106,14 +106,14 @@ private slots:
                 m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
             return m;
         };
-        QTest::newRow("part of a name") << true << in({{"name", "王"}}) << "(lower(cast(company as text)) like lower(:v0) escape '\\')" << "C1,C3";
-        QTest::newRow("a quote in the name") << true << in({{"name", "O'B"}}) << "(lower(cast(company as text)) like lower(:v0) escape '\\')" << "C2";
-        QTest::newRow("Latin letters in either case") << true << in({{"name", "o'b"}}) << "(lower(cast(company as text)) like lower(:v0) escape '\\')" << "C2";
-        QTest::newRow("the text as typed") << true << in({{"name", "王 "}}) << "(lower(cast(company as text)) like lower(:v0) escape '\\')" << "";
-        QTest::newRow("a percent sign as typed") << true << in({{"name", "%"}}) << "(lower(cast(company as text)) like lower(:v0) escape '\\')" << "";
-        QTest::newRow("an underscore as typed") << true << in({{"name", "王_"}}) << "(lower(cast(company as text)) like lower(:v0) escape '\\')" << "";
+        QTest::newRow("part of a name") << true << in({{"name", "王"}}) << "(company like :v0 escape '\\')" << "C1,C3";
+        QTest::newRow("a quote in the name") << true << in({{"name", "O'B"}}) << "(company like :v0 escape '\\')" << "C2";
+        QTest::newRow("Latin letters in either case") << true << in({{"name", "o'b"}}) << "(company like :v0 escape '\\')" << "C2";
+        QTest::newRow("the text as typed") << true << in({{"name", "王 "}}) << "(company like :v0 escape '\\')" << "";
+        QTest::newRow("a percent sign as typed") << true << in({{"name", "%"}}) << "(company like :v0 escape '\\')" << "";
+        QTest::newRow("an underscore as typed") << true << in({{"name", "王_"}}) << "(company like :v0 escape '\\')" << "";
         QTest::newRow("member number and phone") << true << in({{"phone", "138"}, {"member", "M0"}})
-                                                 << "(lower(cast(mobile as text)) like lower(:v0) escape '\\')AND(lower(cast(tm as text)) like lower(:v1) escape '\\')" << "C1,C3";
+                                                 << "(mobile like :v0 escape '\\')AND(tm like :v1 escape '\\')" << "C1,C3";
         QTest::newRow("bought from") << true << in({{"bought from", "2024-03-20"}}) << "(gm>=:v0)" << "C2,C3";
         QTest::newRow("bought to, a time of day on the day included, no date excluded")
             << true << in({{"bought to", "2024-03-20"}}) << "(gm<:v0 and gm<>'')" << "C1,C2";
@@ -124,13 +124,13 @@ private slots:
             << true
             << in({{"born to", "1991-01-01"}, {"born from", "1980-01-01"}, {"bought to", "2024-12-31"},
                    {"bought from", "2024-01-01"}, {"phone", "1"}, {"member", "M"}, {"name", "O"}})
-            << "(lower(cast(company as text)) like lower(:v0) escape '\\')AND(lower(cast(mobile as text)) like lower(:v1) escape '\\')AND(lower(cast(tm as text)) like lower(:v2) escape '\\')AND(gm>=:v3)AND(gm<:v4 and gm<>'')"
+            << "(company like :v0 escape '\\')AND(mobile like :v1 escape '\\')AND(tm like :v2 escape '\\')AND(gm>=:v3)AND(gm<:v4 and gm<>'')"
                "AND(installdate>=:v5)AND(installdate<:v6 and installdate<>'')"
             << "C2";
-        QTest::newRow("own customers only") << false << in({{"name", "王"}}) << "F_User=:op and (lower(cast(company as text)) like lower(:v1) escape '\\')"
+        QTest::newRow("own customers only") << false << in({{"name", "王"}}) << "F_User=:op and (company like :v1 escape '\\')"
                                             << "C1,C3";
         QTest::newRow("another's customer not found") << false << in({{"name", "O'B"}})
-                                                      << "F_User=:op and (lower(cast(company as text)) like lower(:v1) escape '\\')" << "";
+                                                      << "F_User=:op and (company like :v1 escape '\\')" << "";
     }
     void search()
     {
@@ -147,7 +147,7 @@ private slots:
         w.show();
         for (auto it = inputs.begin(); it != inputs.end(); ++it)
             setInput(w, it.key(), it.value().toString());
-        QCOMPARE(w.statement().sql(), QStringLiteral("select * from custom where ") + conditions + QStringLiteral(" order by custid"));
+        QCOMPARE(w.statement().sql(), QStringLiteral("select * from custom where ") + withEngineLike(conditions) + QStringLiteral(" order by custid"));
         w.Btn_Search->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(codes(w.Qry_S_Cust), found);

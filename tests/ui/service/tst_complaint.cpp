@@ -276,9 +276,9 @@ private slots:
         };
         QTest::newRow("nothing filled") << true << in({}) << QString() << QString();
         QTest::newRow("nothing filled, restricted") << false << in({}) << QString() << QString();
-        QTest::newRow("customer, typed quote") << true << in({{"customer", "O'B"}}) << "(lower(cast(CustName as text)) like lower(:v0) escape '\\')" << "3,4";
-        QTest::newRow("operator") << true << in({{"operator", "张"}}) << "(lower(cast(F_User as text)) like lower(:v0) escape '\\')" << "1,3";
-        QTest::newRow("receiver") << true << in({{"receiver", "小"}}) << "(lower(cast(people as text)) like lower(:v0) escape '\\')" << "2,4";
+        QTest::newRow("customer, typed quote") << true << in({{"customer", "O'B"}}) << "(CustName like :v0 escape '\\')" << "3,4";
+        QTest::newRow("operator") << true << in({{"operator", "张"}}) << "(F_User like :v0 escape '\\')" << "1,3";
+        QTest::newRow("receiver") << true << in({{"receiver", "小"}}) << "(people like :v0 escape '\\')" << "2,4";
         QTest::newRow("level is exact") << true << in({{"level", "严"}}) << "(level =:v0)" << "";
         QTest::newRow("from, bound included") << true << in({{"from", "2024-03-10"}}) << "(BillDate>=:v0)" << "2,3,4";
         QTest::newRow("to, bound with a time of day included")
@@ -287,7 +287,7 @@ private slots:
         QTest::newRow("all six") << true
                                  << in({{"level", "严重"}, {"to", "2024-03-31"}, {"from", "2024-03-10"}, {"receiver", "老"},
                                         {"operator", "老张"}, {"customer", "Brien"}})
-                                 << "(lower(cast(CustName as text)) like lower(:v0) escape '\\')AND(lower(cast(F_User as text)) like lower(:v1) escape '\\')AND(lower(cast(people as text)) like lower(:v2) escape '\\')AND(BillDate>=:v3)"
+                                 << "(CustName like :v0 escape '\\')AND(F_User like :v1 escape '\\')AND(people like :v2 escape '\\')AND(BillDate>=:v3)"
                                     "AND(BillDate<:v4 and BillDate<>'')AND(level =:v5)"
                                  << "3";
     }
@@ -314,7 +314,7 @@ private slots:
             return;
         }
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(w.Qry_ts->sql(), QStringLiteral("select * from T_Bill where ") + conditions + QStringLiteral(" order by lD"));
+        QCOMPARE(w.Qry_ts->sql(), QStringLiteral("select * from T_Bill where ") + withEngineLike(conditions) + QStringLiteral(" order by lD"));
         QCOMPARE(ids(w.Qry_ts), found);
         const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
         QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));

@@ -115,15 +115,15 @@ private slots:
                 m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
             return m;
         };
-        QTest::newRow("bar code") << in({{"tm", "B2"}}) << "(lower(cast(tm as text)) like lower(:v0) escape '\\')" << "3,4";
-        QTest::newRow("charge as text") << in({{"money", "12"}}) << "(lower(cast(money as text)) like lower(:v0) escape '\\')" << "1,3";
+        QTest::newRow("bar code") << in({{"tm", "B2"}}) << "(tm like :v0 escape '\\')" << "3,4";
+        QTest::newRow("charge as text") << in({{"money", "12"}}) << "(CAST(money AS TEXT) like :v0 escape '\\')" << "1,3";
         QTest::newRow("mode and customer") << in({{"mode", "上门"}, {"company", "王"}})
-                                           << "(lower(cast(Contact as text)) like lower(:v0) escape '\\')AND(lower(cast(Company as text)) like lower(:v1) escape '\\')" << "1";
-        QTest::newRow("typed quote") << in({{"company", "O'B"}}) << "(lower(cast(Company as text)) like lower(:v0) escape '\\')" << "3,4";
+                                           << "(Contact like :v0 escape '\\')AND(Company like :v1 escape '\\')" << "1";
+        QTest::newRow("typed quote") << in({{"company", "O'B"}}) << "(Company like :v0 escape '\\')" << "3,4";
         QTest::newRow("repairer and warranty") << in({{"engineer", "老李"}, {"subject", "保外"}})
-                                               << "(lower(cast(engineer as text)) like lower(:v0) escape '\\')AND(lower(cast(subject as text)) like lower(:v1) escape '\\')" << "3";
+                                               << "(engineer like :v0 escape '\\')AND(subject like :v1 escape '\\')" << "3";
         QTest::newRow("result, fault, mobile") << in({{"memo", "石"}, {"reason", "掉"}, {"tel", "1111"}})
-                                               << "(lower(cast(memo as text)) like lower(:v0) escape '\\')AND(lower(cast(reason as text)) like lower(:v1) escape '\\')AND(lower(cast(tel as text)) like lower(:v2) escape '\\')" << "1";
+                                               << "(memo like :v0 escape '\\')AND(reason like :v1 escape '\\')AND(tel like :v2 escape '\\')" << "1";
         QTest::newRow("from, bound included") << in({{"from", "2024-03-10"}}) << "(repairdate>=:v0)" << "2,3,4";
         QTest::newRow("to, bound with a time of day included") << in({{"to", "2024-03-20"}}) << "(repairdate<:v0 and repairdate<>'')" << "1,2,3";
         QTest::newRow("range") << in({{"from", "2024-03-10"}, {"to", "2024-03-20"}})
@@ -134,9 +134,9 @@ private slots:
         QTest::newRow("all twelve") << in({{"zt", "已修复"}, {"to", "2024-03-31"}, {"from", "2024-03-01"}, {"tel", "139"},
                                           {"reason", "断链"}, {"memo", "换"}, {"subject", "保外"}, {"engineer", "李"},
                                           {"company", "Brien"}, {"mode", "返修"}, {"money", "120"}, {"tm", "B"}})
-                                    << "(lower(cast(tm as text)) like lower(:v0) escape '\\')AND(lower(cast(money as text)) like lower(:v1) escape '\\')AND(lower(cast(Contact as text)) like lower(:v2) escape '\\')AND(lower(cast(Company as text)) like lower(:v3) escape '\\')"
-                                       "AND(lower(cast(engineer as text)) like lower(:v4) escape '\\')AND(lower(cast(subject as text)) like lower(:v5) escape '\\')AND(lower(cast(memo as text)) like lower(:v6) escape '\\')AND(lower(cast(reason as text)) like lower(:v7) escape '\\')"
-                                       "AND(lower(cast(tel as text)) like lower(:v8) escape '\\')AND(repairdate>=:v9)AND(repairdate<:v10 and repairdate<>'')AND(zt=:v11)"
+                                    << "(tm like :v0 escape '\\')AND(CAST(money AS TEXT) like :v1 escape '\\')AND(Contact like :v2 escape '\\')AND(Company like :v3 escape '\\')"
+                                       "AND(engineer like :v4 escape '\\')AND(subject like :v5 escape '\\')AND(memo like :v6 escape '\\')AND(reason like :v7 escape '\\')"
+                                       "AND(tel like :v8 escape '\\')AND(repairdate>=:v9)AND(repairdate<:v10 and repairdate<>'')AND(zt=:v11)"
                                     << "3";
     }
     void search()
@@ -152,7 +152,7 @@ private slots:
         for (auto it = inputs.begin(); it != inputs.end(); ++it)
             setInput(w, it.key(), it.value().toString());
         QCOMPARE(w.statement().sql(),
-                 QStringLiteral("select * from S_SaleDetail where ") + conditions + QStringLiteral("  ORDER BY ScheduleID"));
+                 QStringLiteral("select * from S_SaleDetail where ") + withEngineLike(conditions) + QStringLiteral("  ORDER BY ScheduleID"));
         w.Btn_Find->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(ids(w.result()), found);

@@ -433,22 +433,22 @@ private slots:
         const QString restricted = QStringLiteral("F_User=:op and ");
         QTest::newRow("nothing filled") << true << in({}) << QString() << QString();
         QTest::newRow("nothing filled, restricted") << false << in({}) << QString() << QString();
-        QTest::newRow("customer, typed quote") << true << in({{"company", "O'B"}}) << "(lower(cast(Company as text)) like lower(:v0) escape '\\')" << "3,4,5";
-        QTest::newRow("phone") << true << in({{"tel", "1111"}}) << "(lower(cast(tel as text)) like lower(:v0) escape '\\')" << "1,2";
-        QTest::newRow("visitor") << true << in({{"visitor", "李"}}) << "(lower(cast(Name as text)) like lower(:v0) escape '\\')" << "1,3";
+        QTest::newRow("customer, typed quote") << true << in({{"company", "O'B"}}) << "(Company like :v0 escape '\\')" << "3,4,5";
+        QTest::newRow("phone") << true << in({{"tel", "1111"}}) << "(tel like :v0 escape '\\')" << "1,2";
+        QTest::newRow("visitor") << true << in({{"visitor", "李"}}) << "(Name like :v0 escape '\\')" << "1,3";
         QTest::newRow("state is exact") << true << in({{"state", "回访"}}) << "(zt =:v0)" << "";
         QTest::newRow("state") << true << in({{"state", "未回访"}}) << "(zt =:v0)" << "2,5";
-        QTest::newRow("blanks count as typed") << true << in({{"company", " "}}) << "(lower(cast(Company as text)) like lower(:v0) escape '\\')" << "";
+        QTest::newRow("blanks count as typed") << true << in({{"company", " "}}) << "(Company like :v0 escape '\\')" << "";
         QTest::newRow("from, bound included") << true << in({{"from", "2024-03-10"}}) << "(Birthday>=:v0)" << "2,3,4";
         QTest::newRow("to only, bound with a time of day included")
             << true << in({{"to", "2024-03-20"}}) << "(Birthday<:v0 and Birthday<>'')" << "1,2,3";
         QTest::newRow("range") << true << in({{"from", "2024-03-10"}, {"to", "2024-03-20"}})
                                << "(Birthday>=:v0)AND(Birthday<:v1 and Birthday<>'')" << "2,3";
-        QTest::newRow("restricted to own visits") << false << in({{"company", "O'B"}}) << restricted + "(lower(cast(Company as text)) like lower(:v1) escape '\\')" << "4,5";
+        QTest::newRow("restricted to own visits") << false << in({{"company", "O'B"}}) << restricted + "(Company like :v1 escape '\\')" << "4,5";
         QTest::newRow("all six") << true
                                  << in({{"to", "2024-03-31"}, {"from", "2024-03-01"}, {"state", "已回访"}, {"visitor", "老"},
                                         {"tel", "139"}, {"company", "Brien"}})
-                                 << "(lower(cast(Company as text)) like lower(:v0) escape '\\')AND(lower(cast(tel as text)) like lower(:v1) escape '\\')AND(lower(cast(Name as text)) like lower(:v2) escape '\\')AND(zt =:v3)"
+                                 << "(Company like :v0 escape '\\')AND(tel like :v1 escape '\\')AND(Name like :v2 escape '\\')AND(zt =:v3)"
                                     "AND(Birthday>=:v4)AND(Birthday<:v5 and Birthday<>'')"
                                  << "3";
     }
@@ -476,7 +476,7 @@ private slots:
             return;
         }
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf where ") + conditions + QStringLiteral(" order by ContactID"));
+        QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf where ") + withEngineLike(conditions) + QStringLiteral(" order by ContactID"));
         QCOMPARE(ids(w.Qry_hf), found);
         const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
         QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));
