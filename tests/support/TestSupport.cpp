@@ -3,10 +3,12 @@
 #include "core/db/SqlDialect.h"
 #include "core/db/U_Data.h"
 
-QString withEngineLike(const QString &conditions)
+#include <QRegularExpression>
+
+QString asContainsConditions(const QString &conditions)
 {
-    const QString op = SqlDialect::likeOperator(Frm_Data()->ADOConnection1());
-    return QString(conditions).replace(QStringLiteral(" like "), u' ' + op + u' ');
+    static const QRegularExpression like(QStringLiteral("\\((\\w+) like (:\\w+) escape"));
+    return QString(conditions).replace(like, QStringLiteral("(lower(cast(\\1 as text)) like lower(\\2) escape"));
 }
 
 void setTickedDate(CheckedDateEdit *edit, const QString &isoDate)

@@ -39,9 +39,10 @@ public:
     QStringList filtersSeen;
 };
 
-// Search conditions written with SQLite's "like", with the pattern match
-// the connected engine uses for it in their place.
-QString withEngineLike(const QString &conditions);
+// Search conditions written as "(column like :v escape ...)", in the form a
+// contains-search puts into its statement: the column read as text and both
+// sides in lower case, so Latin letters match in either case on every engine.
+QString asContainsConditions(const QString &conditions);
 
 // Ticks a date range bound and sets it to an ISO date.
 void setTickedDate(CheckedDateEdit *edit, const QString &isoDate);

@@ -128,10 +128,8 @@ SearchStatement TFrm_A_relation::statement() const
             s.addContains(QString::fromLatin1(column), typed);
     };
     contains("tm", Edit_tel->text());
-    // The charge is a number; compared as its text, as typed.
-    if (!Edit_mobile->text().isEmpty())
-        s.add(SearchStatement::containsCondition(QStringLiteral("CAST(money AS TEXT)")),
-              {SearchStatement::containsPattern(Edit_mobile->text())});
+    // The charge is a number; the contains-condition compares its text.
+    contains("money", Edit_mobile->text());
     contains("Contact", Combo_fw->currentText());
     contains("Company", Combo_company->currentText());
     contains("engineer", Combo_people->currentText());

@@ -147,7 +147,7 @@ private slots:
         w.show();
         for (auto it = inputs.begin(); it != inputs.end(); ++it)
             setInput(w, it.key(), it.value().toString());
-        QCOMPARE(w.statement().sql(), QStringLiteral("select * from custom where ") + withEngineLike(conditions) + QStringLiteral(" order by custid"));
+        QCOMPARE(w.statement().sql(), QStringLiteral("select * from custom where ") + asContainsConditions(conditions) + QStringLiteral(" order by custid"));
         w.Btn_Search->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(codes(w.Qry_S_Cust), found);

@@ -314,7 +314,7 @@ private slots:
             return;
         }
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(w.Qry_ts->sql(), QStringLiteral("select * from T_Bill where ") + withEngineLike(conditions) + QStringLiteral(" order by lD"));
+        QCOMPARE(w.Qry_ts->sql(), QStringLiteral("select * from T_Bill where ") + asContainsConditions(conditions) + QStringLiteral(" order by lD"));
         QCOMPARE(ids(w.Qry_ts), found);
         const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
         QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));

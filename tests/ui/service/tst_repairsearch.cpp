@@ -116,7 +116,7 @@ private slots:
             return m;
         };
         QTest::newRow("bar code") << in({{"tm", "B2"}}) << "(tm like :v0 escape '\\')" << "3,4";
-        QTest::newRow("charge as text") << in({{"money", "12"}}) << "(CAST(money AS TEXT) like :v0 escape '\\')" << "1,3";
+        QTest::newRow("charge as text") << in({{"money", "12"}}) << "(money like :v0 escape '\\')" << "1,3";
         QTest::newRow("mode and customer") << in({{"mode", "上门"}, {"company", "王"}})
                                            << "(Contact like :v0 escape '\\')AND(Company like :v1 escape '\\')" << "1";
         QTest::newRow("typed quote") << in({{"company", "O'B"}}) << "(Company like :v0 escape '\\')" << "3,4";
@@ -134,7 +134,7 @@ private slots:
         QTest::newRow("all twelve") << in({{"zt", "已修复"}, {"to", "2024-03-31"}, {"from", "2024-03-01"}, {"tel", "139"},
                                           {"reason", "断链"}, {"memo", "换"}, {"subject", "保外"}, {"engineer", "李"},
                                           {"company", "Brien"}, {"mode", "返修"}, {"money", "120"}, {"tm", "B"}})
-                                    << "(tm like :v0 escape '\\')AND(CAST(money AS TEXT) like :v1 escape '\\')AND(Contact like :v2 escape '\\')AND(Company like :v3 escape '\\')"
+                                    << "(tm like :v0 escape '\\')AND(money like :v1 escape '\\')AND(Contact like :v2 escape '\\')AND(Company like :v3 escape '\\')"
                                        "AND(engineer like :v4 escape '\\')AND(subject like :v5 escape '\\')AND(memo like :v6 escape '\\')AND(reason like :v7 escape '\\')"
                                        "AND(tel like :v8 escape '\\')AND(repairdate>=:v9)AND(repairdate<:v10 and repairdate<>'')AND(zt=:v11)"
                                     << "3";
@@ -152,7 +152,7 @@ private slots:
         for (auto it = inputs.begin(); it != inputs.end(); ++it)
             setInput(w, it.key(), it.value().toString());
         QCOMPARE(w.statement().sql(),
-                 QStringLiteral("select * from S_SaleDetail where ") + withEngineLike(conditions) + QStringLiteral("  ORDER BY ScheduleID"));
+                 QStringLiteral("select * from S_SaleDetail where ") + asContainsConditions(conditions) + QStringLiteral("  ORDER BY ScheduleID"));
         w.Btn_Find->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(ids(w.result()), found);

@@ -476,7 +476,7 @@ private slots:
             return;
         }
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf where ") + withEngineLike(conditions) + QStringLiteral(" order by ContactID"));
+        QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf where ") + asContainsConditions(conditions) + QStringLiteral(" order by ContactID"));
         QCOMPARE(ids(w.Qry_hf), found);
         const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
         QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));
