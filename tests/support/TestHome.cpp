@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,12 @@ void TestHome::createServerDatabase()
         std::exit(77);
     }
     static int counter = 0;
-    const QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    // The process, the instance and a random part: a database left by a
+    // killed test never stands in the way of a later one.
+    const QString name = QStringLiteral("t_%1_%2_%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++counter)
+                             .arg(QRandomGenerator::global()->generate() % 1000000);
     ScopedConnection server(databaseAddress(QStringLiteral("postgres")));
     if (!server.isOpen())
         qFatal("cannot reach the PostgreSQL server: %s", qPrintable(server.error()));

@@ -353,11 +353,40 @@ QString Dataset::innerSql() const
     return s;
 }
 
+// A list read in pages needs a strict order: without one an engine may hand
+// rows of equal sort values, or of no order at all, in another order for each
+// page (PostgreSQL does), and a long list would show a row twice and skip
+// another. A list of one table's rows is therefore ordered by its key last.
+QString Dataset::orderKey() const
+{
+    static const QRegularExpression star(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression combined(QStringLiteral("\\bjoin\\b|\\bunion\\b|\\bgroup\\s+by\\b|\\bdistinct\\b|,"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString inner = withoutTrailingOrder(innerSql());
+    const QRegularExpressionMatch m = star.match(inner);
+    if (!m.hasMatch() || combined.match(inner).hasMatch())
+        return {};
+    return SqlDialect::primaryKey(database(), m.captured(1));
+}
+
 QString Dataset::orderedSql() const
 {
-    if (m_sort.isEmpty())
-        return innerSql();
-    return QStringLiteral("SELECT * FROM (") + innerSql() + QStringLiteral(") q ORDER BY") + m_sort;
+    const QString inner = innerSql();
+    const QString key = orderKey();
+    if (m_sort.isEmpty()) {
+        // A statement with an order of its own keeps it as written.
+        if (key.isEmpty() || withoutTrailingOrder(inner).size() != inner.size())
+            return inner;
+        return QStringLiteral("SELECT * FROM (") + inner + QStringLiteral(") q ORDER BY ") + key;
+    }
+    QString sort = m_sort;
+    const bool sortedByKey = std::any_of(m_sortKeys.begin(), m_sortKeys.end(), [&](const SortKey &k) {
+        return m_fields.value(k.column).compare(key, Qt::CaseInsensitive) == 0;
+    });
+    if (!key.isEmpty() && !sortedByKey)
+        sort += QStringLiteral(" , ") + key;
+    return QStringLiteral("SELECT * FROM (") + inner + QStringLiteral(") q ORDER BY") + sort;
 }
 
 QString Dataset::pagedSql(qint64 limit, qint64 offset) const
@@ -440,8 +469,9 @@ QString Dataset::reversedOrder() const
         return {};
     const QString inner = innerSql();
     const QString base = withoutTrailingOrder(inner);
+    // A list ordered by its key alone (see orderedSql).
     if (base.size() == inner.size())
-        return {};
+        return orderKey().isEmpty() ? QString() : orderKey() + QStringLiteral(" DESC");
     static const QRegularExpression by(QStringLiteral("^\\s*order\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression item(QStringLiteral("^\\s*(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1\\s*(asc|desc)?\\s*$"),
                                          QRegularExpression::CaseInsensitiveOption);

@@ -195,6 +195,9 @@ private:
     // matches condition, by the database; -1 when none does.
     qint64 findByDatabase(int column, const QString &condition, const QVariantMap &values, qint64 after) const;
     QString orderedSql() const;
+    // The key that ends the order of a list of one table's rows, when the
+    // statement is "select *" from a table with an autonumber key.
+    QString orderKey() const;
     QString pagedSql(qint64 limit, qint64 offset) const;
     QString innerSql() const;
     // Runs a read; a read that failed because the connection was lost runs

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 #include <QTest>
 
 class TestDataset : public QObject
@@ -372,6 +373,39 @@ private slots:
         QCOMPARE(paged.fieldText(QStringLiteral("CustCode")), whole.value(599, QStringLiteral("CustCode")).toString());
         for (int r = 599; r >= 0; --r)
             QCOMPARE(paged.value(r, QStringLiteral("CustCode")).toString(), whole.value(r, QStringLiteral("CustCode")).toString());
+    }
+
+    // A long list read in pages shows every row once, also where the sort
+    // leaves ties or the statement has no order: the key ends the order.
+    void pagedListHoldsEveryRowOnce_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::newRow("sorted on a column of ties") << QStringLiteral("Company");
+        QTest::newRow("sorted descending on ties") << QStringLiteral("Company DESC");
+        QTest::newRow("no order") << QString();
+    }
+    void pagedListHoldsEveryRowOnce()
+    {
+        QFETCH(QString, sort);
+        TestHome home;
+        home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 600) "
+                                 "insert into Custom (CustCode, Company) select 'C' || i, 'k' || (i % 3) from n"));
+        Dataset paged;
+        paged.setConnectionName(home.data()->Qry_Cust->connectionName());
+        paged.setPageSize(20);
+        QVERIFY(paged.open(QStringLiteral("select * from Custom")));
+        if (!sort.isEmpty())
+            QVERIFY(paged.setSort(sort));
+        QVERIFY(!paged.holdsAllRows());
+        QSet<QString> seen;
+        QStringList companies;
+        for (int r = 0; r < paged.recordCount(); ++r) {
+            seen.insert(paged.value(r, QStringLiteral("CustCode")).toString());
+            companies << paged.value(r, QStringLiteral("Company")).toString();
+        }
+        QCOMPARE(seen.size(), 600);
+        if (sort == u"Company")
+            QVERIFY(std::is_sorted(companies.begin(), companies.end()));
     }
 
     // Every way to the end of a long list reaches its true last row at once,
