@@ -10,9 +10,14 @@
 //   aftersales-bench stats --repairs N
 //   aftersales-bench sales-query --bills N
 //
+// dataset-open, dataset-last, customer-filter and stats take --pg URL (a
+// PostgreSQL server): they then run on a database made there for the run,
+// and the limit is the same rows read through libpq alone.
+//
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
 #include "BenchData.h"
 #include "BenchImport.h"
+#include "BenchPg.h"
 #include "BenchStats.h"
 #include "SalesQueryBench.h"
 #include "core/db/DatabaseSetup.h"
@@ -30,6 +35,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 #include <sys/resource.h>
@@ -331,12 +337,132 @@ int sortCase(int rows)
     return 0;
 }
 
+// The PostgreSQL runs: a server database of N generated customers, and the
+// data module connected to it.
+struct PgBench {
+    BenchPg::Database db;
+    TFrm_Data data;
+    bool ok = false;
+    explicit PgBench(int rows) : db(BenchPg::server())
+    {
+        QString error;
+        ok = db.ok() && BenchData::addCustomers(db, rows, &error) && data.connectTo(db.address(), &error);
+        if (!ok)
+            out() << "cannot prepare the database: " << (db.ok() ? error : db.lastError()) << Qt::endl;
+    }
+};
+
+// The list opened, its count and first 100 rows read; the limit runs the
+// dataset's count and the first rows of the same statement through libpq.
+int datasetOpenPg(int rows)
+{
+    PgBench b(rows);
+    if (!b.ok)
+        return 1;
+    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
+    qint64 checksum = 0;
+    const double ours = bestOf(5, [&] {
+        b.data.OpenSql(b.data.Qry_Cust, statement);
+        checksum += b.data.Qry_Cust->recordCount();
+        for (int r = 0; r < 100 && r < b.data.Qry_Cust->fetchedCount(); ++r)
+            for (int c = 0; c < b.data.Qry_Cust->fieldCount(); ++c)
+                checksum += b.data.Qry_Cust->value(r, c).toString().size();
+        b.data.Qry_Cust->close();
+    });
+    const double limit = bestOf(5, [&] {
+        std::vector<std::vector<QByteArray>> count;
+        BenchPg::readAll(b.db.raw(), "SELECT COUNT(*) FROM (Select  * from Custom ) q", {}, &count);
+        checksum += count.empty() ? 0 : count[0][0].toLongLong();
+        checksum += BenchPg::readAll(b.db.raw(), statement.toUtf8() + " LIMIT 100");
+    });
+    report("dataset-open", rows, ours, limit, QStringLiteral(" engine=postgresql") + (checksum ? QString() : QStringLiteral(" (no rows)")));
+    return 0;
+}
+
+// Ctrl+End on the whole list: the count and the rows around the last one.
+// The limit reads the last rows of the same statement through libpq.
+int datasetLastPg(int rows)
+{
+    PgBench b(rows);
+    if (!b.ok)
+        return 1;
+    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
+    qint64 checksum = 0;
+    int held = 0;
+    double open = 0;
+    const double ours = bestOf(3, [&] {
+        QElapsedTimer t;
+        t.start();
+        b.data.OpenSql(b.data.Qry_Cust, statement);
+        open = t.nsecsElapsed() / 1e6;
+        b.data.Qry_Cust->last();
+        for (int c = 0; c < b.data.Qry_Cust->fieldCount(); ++c)
+            checksum += b.data.Qry_Cust->value(b.data.Qry_Cust->currentRow(), c).toString().size();
+        checksum += b.data.Qry_Cust->currentRow();
+        held = b.data.Qry_Cust->heldCount();
+    });
+    const double limit = bestOf(3, [&] {
+        std::vector<std::vector<QByteArray>> count;
+        BenchPg::readAll(b.db.raw(), "SELECT COUNT(*) FROM (Select  * from Custom ) q", {}, &count);
+        checksum += BenchPg::readAll(b.db.raw(), statement.toUtf8() + " OFFSET " + QByteArray::number(qMax(0, rows - 200)));
+    });
+    report("dataset-last", rows, ours, limit,
+           QStringLiteral(" engine=postgresql open_ms=%1 held=%2").arg(open, 0, 'f', 1).arg(held)
+               + (checksum ? QString() : QStringLiteral(" (no rows)")));
+    return 0;
+}
+
+// The quick filter as customerFilter runs it; the limit runs each filter's
+// count and first 100 rows through libpq.
+int customerFilterPg(int rows)
+{
+    PgBench b(rows);
+    if (!b.ok)
+        return 1;
+    const QList<QPair<QString, QString>> filters = {{QStringLiteral("Company"), QStringLiteral("%王芳%")},
+                                                    {QStringLiteral("pinyin"), QStringLiteral("%wf%")}};
+    const QMap<QString, QString> captions = {{QStringLiteral("Company"), QStringLiteral("客户姓名")},
+                                             {QStringLiteral("pinyin"), QStringLiteral("拼音码")}};
+    qint64 checksum = 0;
+    TFrm_Data &data = b.data;
+    const double ours = bestOf(3, [&] {
+        for (const auto &[field, pattern] : filters) {
+            QSqlQuery q(data.ADOConnection1());
+            q.prepare(QStringLiteral("select Field from T_FieldShow where lower(tablename)='custom' and Name=? order by ID"));
+            q.addBindValue(captions.value(field));
+            const QString named = q.exec() && q.next() ? q.value(0).toString() : QString();
+            const QString column = SqlDialect::checkedColumn(data.ADOConnection1(), QStringLiteral("Custom"), named);
+            data.OpenSql(data.Qry_Cust, QStringLiteral("Select * from custom where %1 like :pattern order by custid  desc").arg(column),
+                         {{QStringLiteral("pattern"), pattern}});
+            checksum += data.Qry_Cust->recordCount();
+            for (int r = 0; r < 100 && r < data.Qry_Cust->fetchedCount(); ++r)
+                for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
+                    checksum += data.Qry_Cust->value(r, c).toString().size();
+        }
+    });
+    const double limit = bestOf(3, [&] {
+        for (const auto &[field, pattern] : filters) {
+            const QByteArray where = "from custom where " + field.toUtf8() + " like $1";
+            std::vector<std::vector<QByteArray>> count;
+            BenchPg::readAll(b.db.raw(), "select count(*) " + where, {pattern.toUtf8()}, &count);
+            checksum += count.empty() ? 0 : count[0][0].toLongLong();
+            checksum += BenchPg::readAll(b.db.raw(), "select * " + where + " order by custid desc limit 100", {pattern.toUtf8()});
+        }
+    });
+    out() << "customer-filter rows=" << rows << " ours_ms=" << QString::number(ours, 'f', 1)
+          << " limit_ms=" << QString::number(limit, 'f', 1) << " ratio=" << QString::number(ours / limit, 'f', 2)
+          << " engine=postgresql" << (checksum ? "" : " (no rows)") << Qt::endl;
+    return 0;
+}
+
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
           << "cases: dataset-open, dataset-last, sort, export, customer-filter, import\n"
           << "       aftersales-bench stats --repairs N\n"
-          << "       aftersales-bench sales-query --bills N" << Qt::endl;
+          << "       aftersales-bench sales-query --bills N\n"
+          << "dataset-open, dataset-last, customer-filter and stats also take --pg postgresql://user@host:port"
+          << Qt::endl;
     return 2;
 }
 
@@ -357,6 +483,10 @@ int main(int argc, char *argv[])
     if (at > 0 && at + 1 < args.size())
         rows = args[at + 1].toInt();
     const int repairsAt = args.indexOf(QStringLiteral("--repairs"));
+    const int pgAt = args.indexOf(QStringLiteral("--pg"));
+    if (pgAt > 0 && pgAt + 1 < args.size())
+        BenchPg::server() = args[pgAt + 1];
+    const bool pg = !BenchPg::server().isEmpty();
     if (args[1] == u"stats")
         return benchStats(repairsAt > 0 && repairsAt + 1 < args.size() ? args[repairsAt + 1].toInt() : 100000);
     const std::map<QString, std::function<int(int)>> cases = {
@@ -368,6 +498,15 @@ int main(int argc, char *argv[])
         {QStringLiteral("import"), benchImport},
         {QStringLiteral("sales-query"), salesQueryBench},
     };
+    const std::map<QString, std::function<int(int)>> pgCases = {
+        {QStringLiteral("dataset-open"), datasetOpenPg},
+        {QStringLiteral("dataset-last"), datasetLastPg},
+        {QStringLiteral("customer-filter"), customerFilterPg},
+    };
+    if (pg) {
+        const auto it = pgCases.find(args[1]);
+        return it == pgCases.end() ? usage() : it->second(rows);
+    }
     const auto it = cases.find(args[1]);
     return it == cases.end() ? usage() : it->second(rows);
 }

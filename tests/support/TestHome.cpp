@@ -150,6 +150,20 @@ QVariant TestHome::scalar(const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+QStringList TestHome::texts(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(m_data->ADOConnection1());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("query failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QStringList texts;
+    while (q.next())
+        texts << q.value(0).toString();
+    return texts;
+}
+
 QVariantMap TestHome::row(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(m_data->ADOConnection1());

@@ -33,6 +33,8 @@ public:
     // Runs statements on the shared connection; fails the test on an error.
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // The first column of every row a query finds, as text, in its order.
+    QStringList texts(const QString &sql, const QVariantList &values = {});
     // The first row a query finds, by column name; empty when there is none.
     QVariantMap row(const QString &sql, const QVariantList &values = {});
     // Makes the database refuse a change of rows, as a lock or a failing disk

@@ -1,5 +1,6 @@
 #include "core/customers/CategoryTree.h"
 #include "core/customers/CategoryCodes.h"
+#include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 
 #include <QSqlError>
@@ -100,8 +101,8 @@ bool isCategoryTable(const QSqlDatabase &db, const QString &table)
 {
     if (table.isEmpty() || !db.tables().contains(table, Qt::CaseInsensitive))
         return false;
-    const QSqlRecord r = db.record(table);
-    return r.indexOf(QStringLiteral("code")) >= 0 && r.indexOf(QStringLiteral("name")) >= 0;
+    return !SqlDialect::checkedColumn(db, table, QStringLiteral("code")).isEmpty()
+           && !SqlDialect::checkedColumn(db, table, QStringLiteral("name")).isEmpty();
 }
 
 namespace {

@@ -93,7 +93,8 @@ bool filter(TFrm_Data *data, const Scope &scope, const QString &caption, const Q
     }
     // The text is found as typed: % and _ are no wildcards.
     QVariantMap params{{QStringLiteral("pattern"), SearchStatement::containsPattern(text)}};
-    QString sql = QStringLiteral("Select * from custom where %1 like :pattern escape '\\'").arg(column);
+    QString sql = QStringLiteral("Select * from custom where ")
+                  + SearchStatement::containsCondition(column).replace(u'?', QStringLiteral(":pattern"));
     if (!scope.seesAll) {
         sql += QStringLiteral(" and F_User=:op");
         params.insert(QStringLiteral("op"), scope.operatorName);

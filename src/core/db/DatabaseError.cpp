@@ -1,6 +1,8 @@
 #include "core/db/DatabaseError.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace DatabaseError {
 
@@ -13,7 +15,25 @@ QString userText(const QString &engineText)
         const char *pattern;
         const char16_t *text;
     };
+    // PostgreSQL's errors carry their SQLSTATE code in brackets, "(40001)";
+    // the code is matched first, as the server may speak another language.
     static const Meaning meanings[] = {
+        {"\\(40001\\)|could not serialize access",
+         u"另一个工作站同时修改了同样的数据，这次操作没有完成，请再试一次"},
+        {"\\(40P01\\)|deadlock detected",
+         u"与另一个工作站的操作互相等待（死锁），这次操作已取消，请再试一次"},
+        {"\\(08[0-9A-Z]{3}\\)|\\(57P0[123]\\)|server closed the connection|terminating connection|"
+         "no connection to the server|could not receive data from server|could not send data to server|"
+         "connection to server was lost|SSL SYSCALL error",
+         u"与数据库服务器的连接中断了（服务器可能重新启动过），刚才的操作可能没有完成，请检查后再试"},
+        {"\\(53300\\)|too many clients|too many connections|remaining connection slots",
+         u"数据库服务器的连接数已满，请关闭其他工作站上不用的程序后再试"},
+        {"\\(28P01\\)|password authentication failed",
+         u"数据库用户名或密码不对，服务器拒绝了连接"},
+        {"\\(3D000\\)|database \".*\" does not exist",
+         u"数据库服务器上没有这个数据库，请检查连接地址中的数据库名"},
+        {"\\(42501\\)|permission denied|must be owner",
+         u"数据库用户没有权限做这项操作，请让管理员检查数据库用户的权限"},
         {"database is locked|database table is locked|\\bbusy\\b|lock timeout|could not obtain lock|deadlock",
          u"数据库正被其他工作站占用，请稍后再试"},
         {"unique constraint|duplicate key|is not unique", u"保存失败：编号或名称与已有的记录重复"},
@@ -24,7 +44,7 @@ QString userText(const QString &engineText)
         {"disk i/o error|i/o error", u"读写数据库文件时出错，请检查磁盘和网络连接"},
         {"file is not a database|malformed|corrupt", u"数据库文件已损坏，或不是本系统的数据库"},
         {"unable to open|cannot open|could not open", u"无法打开数据库文件"},
-        {"could not connect|connection refused|server closed the connection|no connection|connection to server",
+        {"could not connect|connection refused|no connection|connection to server",
          u"无法连接数据库服务器，请检查网络和服务器"},
         {"no such table|no such column|does not exist|has no column", u"数据库结构与本程序不符（缺少表或字段）"},
         {"syntax error|near \"", u"查询语句有误，无法执行"},
@@ -40,6 +60,30 @@ QString userText(const QString &engineText)
     if (han.match(detail).hasMatch())
         return detail;
     return QStringLiteral("数据库操作失败\n详细信息: ") + detail;
+}
+
+bool isRetryable(const QString &engineText)
+{
+    static const QRegularExpression re(QStringLiteral("\\((40001|40P01)\\)|could not serialize access|deadlock detected"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(engineText).hasMatch();
+}
+
+bool isConnectionLost(const QString &engineText)
+{
+    static const QRegularExpression re(
+        QStringLiteral("\\((08[0-9A-Z]{3}|57P0[123])\\)|server closed the connection|terminating connection|"
+                       "no connection to the server|could not receive data from server|"
+                       "could not send data to server|connection to server was lost|SSL SYSCALL error"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(engineText).hasMatch();
+}
+
+void pauseBeforeRetry(int attempt)
+{
+    // A short, growing and uneven wait, so two workstations that collided
+    // do not collide again at once.
+    QThread::msleep(5 * (attempt + 1) + QRandomGenerator::global()->bounded(10));
 }
 
 } // namespace DatabaseError

@@ -9,4 +9,15 @@ namespace DatabaseError {
 // The message shown for an engine's error text; an empty text stays empty.
 QString userText(const QString &engineText);
 
+// The error is PostgreSQL's serialization failure (40001) or a deadlock
+// (40P01): the server rolled the unit back, and running the same unit again
+// may well succeed.
+bool isRetryable(const QString &engineText);
+// The connection to the server is gone (the server restarted, the network
+// failed): a connection exception (08xxx) or the server ending the session
+// (57P01..57P03).
+bool isConnectionLost(const QString &engineText);
+// Waits a little before attempt (from 0) runs again.
+void pauseBeforeRetry(int attempt);
+
 } // namespace DatabaseError

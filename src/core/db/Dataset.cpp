@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include "core/db/Reconnect.h"
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstring>
@@ -367,6 +368,34 @@ QString Dataset::pagedSql(qint64 limit, qint64 offset) const
 
 bool Dataset::bindAndExec(QSqlQuery &q, const QString &sql, const QVariantMap &extra) const
 {
+    m_failure.clear();
+    if (execBound(q, sql, extra))
+        return true;
+    // Reading twice does no harm: after a lost connection is opened again,
+    // the read is run once more on the new one.
+    QString text = Reconnect::failureText(q, database());
+    if (Reconnect::afterFailure(database(), &text)) {
+        q = QSqlQuery(database());
+        if (execBound(q, sql, extra))
+            return true;
+        text = Reconnect::failureText(q, database());
+    }
+    m_failure = text;
+    return false;
+}
+
+QString Dataset::writeFailed(const QSqlQuery &q) const
+{
+    // The write may have reached the server before the connection broke:
+    // it is not repeated, the clerk is told; the connection is opened again
+    // for what follows.
+    QString text = Reconnect::failureText(q, database());
+    Reconnect::afterFailure(database(), &text);
+    return text;
+}
+
+bool Dataset::execBound(QSqlQuery &q, const QString &sql, const QVariantMap &extra) const
+{
     const SqlDialect::Positional p = SqlDialect::toPositional(sql);
     q.setForwardOnly(true);
     if (!q.prepare(p.sql))
@@ -404,7 +433,7 @@ bool Dataset::readRows(qint64 offset, qint64 limit, std::vector<Row> *rows, bool
 {
     QSqlQuery q(database());
     if (!bindAndExec(q, pagedSql(limit, offset))) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(m_failure));
         return false;
     }
     if (takeFields)
@@ -428,7 +457,7 @@ qint64 Dataset::countRows() const
     if (bindAndExec(q, QStringLiteral("SELECT COUNT(*) FROM (") + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
         && q.next())
         return q.value(0).toLongLong();
-    setError(DatabaseError::userText(q.lastError().text()));
+    setError(DatabaseError::userText(m_failure));
     return -1;
 }
 
@@ -573,18 +602,16 @@ bool Dataset::prior()
 
 qint64 Dataset::findByDatabase(int column, const QString &condition, const QVariantMap &values, qint64 after) const
 {
-    QString name = m_fields[column];
-    name.replace(u'"', QLatin1String("\"\""));
     // Numbered in the statement's order; the numbering starts at 1.
-    const QString sql = QStringLiteral("SELECT n__ FROM (SELECT CAST(\"%1\" AS TEXT) AS f__, row_number() OVER () AS n__ FROM (")
-                            .arg(name)
+    const QString sql = QStringLiteral("SELECT n__ FROM (SELECT CAST(%1 AS TEXT) AS f__, row_number() OVER () AS n__ FROM (")
+                            .arg(SqlDialect::quotedName(database(), m_fields[column]))
                         + orderedSql() + QStringLiteral(") q) r WHERE n__ > :after__ AND ") + condition
                         + QStringLiteral(" ORDER BY n__") + SqlDialect::limitClause(1, 0);
     QVariantMap extra = values;
     extra.insert(QStringLiteral("after__"), after);
     QSqlQuery q(database());
     if (!bindAndExec(q, sql, extra)) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(m_failure));
         return -1;
     }
     return q.next() ? q.value(0).toLongLong() - 1 : -1;
@@ -737,14 +764,13 @@ Money Dataset::sum(const QString &field)
         return total;
     }
     // Each value rounded to 1/10000 and summed as whole numbers: exact.
-    QString name = m_fields[col];
-    name.replace(u'"', QLatin1String("\"\""));
     QSqlQuery q(database());
-    if (bindAndExec(q, QStringLiteral("SELECT SUM(CAST(ROUND(\"%1\" * 10000) AS BIGINT)) FROM (").arg(name)
+    if (bindAndExec(q, QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM (")
+                                   .arg(SqlDialect::quotedName(database(), m_fields[col]))
                            + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
         && q.next())
         return Money::fromUnits(q.value(0).toLongLong());
-    setError(DatabaseError::userText(q.lastError().text()));
+    setError(DatabaseError::userText(m_failure));
     return {};
 }
 
@@ -1025,7 +1051,7 @@ bool Dataset::writeInsert(Row &row, QVariant *newKey)
     for (const QVariant &v : vals)
         q.addBindValue(v);
     if (!q.exec()) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
     *newKey = pg ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
@@ -1051,7 +1077,7 @@ bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed)
         q.addBindValue(v);
     q.addBindValue(row.values[m_keyColumn]);
     if (!q.exec()) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
     return true;
@@ -1063,7 +1089,7 @@ bool Dataset::writeDelete(const QVariant &key)
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_key));
     q.addBindValue(key);
     if (!q.exec()) {
-        setError(DatabaseError::userText(q.lastError().text()));
+        setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
     return true;
@@ -1165,7 +1191,7 @@ bool Dataset::setSort(const QString &sortText)
             return false;
         }
         terms << (m_fields[c] + Collation::orderSuffix(database(), m_textFields.value(c, false))
-                  + (dir.isEmpty() ? QString() : u' ' + dir));
+                  + (dir.isEmpty() ? QString() : u' ' + dir) + SqlDialect::nullOrder(database(), dir == u"DESC"));
         keys << SortKey{c, dir == u"DESC"};
     }
     const bool inMemory = !keys.isEmpty()

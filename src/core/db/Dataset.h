@@ -194,7 +194,13 @@ private:
     QString orderedSql() const;
     QString pagedSql(qint64 limit, qint64 offset) const;
     QString innerSql() const;
+    // Runs a read; a read that failed because the connection was lost runs
+    // once more after the connection is opened again. On failure the
+    // engine's text is in m_failure.
     bool bindAndExec(class QSqlQuery &q, const QString &sql, const QVariantMap &extra = {}) const;
+    bool execBound(class QSqlQuery &q, const QString &sql, const QVariantMap &extra) const;
+    // The engine's text of a failed write; opens a lost connection again.
+    QString writeFailed(const class QSqlQuery &q) const;
     void setCurrent(int row);
     void resolveTable();
     QStringList writableColumns() const;
@@ -220,6 +226,7 @@ private:
     QVector<SortKey> m_sortKeys;
     bool m_sortInMemory = false;   // cached changes or calculated fields: ordered here
     mutable QString m_error;
+    mutable QString m_failure;   // the engine's text of the last failed read
 
     QPointer<Dataset> m_master;
     QStringList m_masterFields;

@@ -53,7 +53,7 @@ void SearchStatement::addContains(const QString &column, const QString &text)
 
 QString SearchStatement::containsCondition(const QString &column)
 {
-    return QStringLiteral("(%1 like ? escape '\\')").arg(column);
+    return QStringLiteral("(lower(cast(%1 as text)) like lower(?) escape '\\')").arg(column);
 }
 
 QString SearchStatement::containsPattern(const QString &text)

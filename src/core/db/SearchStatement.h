@@ -27,7 +27,10 @@ public:
     // A "contains" condition on a column: the text is found as typed, its
     // % and _ included (containsCondition with containsPattern).
     void addContains(const QString &column, const QString &text);
-    // "(column like ? escape '\')", for containsPattern(text).
+    // "column like ?" for containsPattern(text), with Latin letters in
+    // either case, as SQLite's like finds them; PostgreSQL's like alone
+    // tells cases apart, so both sides are compared in lower case. Columns
+    // that are not text are compared as their text.
     static QString containsCondition(const QString &column);
     // %text% with %, _ and \ in text escaped by a backslash.
     static QString containsPattern(const QString &text);

@@ -14,6 +14,7 @@ namespace {
 struct TableInfo {
     QStringList columns;
     QString key;
+    QSqlRecord record;
 };
 QHash<QString, TableInfo> &cache()
 {
@@ -35,9 +36,14 @@ const TableInfo &info(const QSqlDatabase &db, const QString &table)
     // of each column is given back, as SQLite keeps it.
     const bool pg = SqlDialect::isPostgres(db);
     const QString stored = pg ? table.toLower() : table;
-    const QSqlRecord rec = db.record(stored);
-    for (int i = 0; i < rec.count(); ++i)
-        ti.columns << (pg ? SchemaSpelling::column(table, rec.fieldName(i)) : rec.fieldName(i));
+    ti.record = db.record(stored);
+    for (int i = 0; i < ti.record.count(); ++i) {
+        QSqlField field = ti.record.field(i);
+        if (pg)
+            field.setName(SchemaSpelling::column(table, field.name()));
+        ti.record.replace(i, field);
+        ti.columns << field.name();
+    }
     const QSqlIndex pk = db.primaryIndex(stored);
     if (pk.count() == 1)
         ti.key = pg ? SchemaSpelling::column(table, pk.fieldName(0)) : pk.fieldName(0);
@@ -60,6 +66,11 @@ QStringList tableColumns(const QSqlDatabase &db, const QString &table)
     return info(db, table).columns;
 }
 
+QSqlRecord tableRecord(const QSqlDatabase &db, const QString &table)
+{
+    return info(db, table).record;
+}
+
 QString primaryKey(const QSqlDatabase &db, const QString &table)
 {
     return info(db, table).key;
@@ -79,6 +90,19 @@ void forgetTables(const QSqlDatabase &db)
     const QString prefix = db.connectionName() + u'\x1f';
     for (auto it = cache().begin(); it != cache().end();)
         it = it.key().startsWith(prefix) ? cache().erase(it) : std::next(it);
+}
+
+QString quotedName(const QSqlDatabase &db, const QString &name)
+{
+    QString stored = isPostgres(db) ? name.toLower() : name;
+    return u'"' + stored.replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+QString nullOrder(const QSqlDatabase &db, bool descending)
+{
+    if (!isPostgres(db))
+        return {};
+    return descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
 }
 
 QString limitClause(qint64 limit, qint64 offset)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,6 +13,9 @@ bool isPostgres(const QSqlDatabase &db);
 
 // Columns of a table or view as the database spells them; empty when unknown.
 QStringList tableColumns(const QSqlDatabase &db, const QString &table);
+// The columns of a table or view with their types and declared defaults,
+// named as tableColumns names them; empty when unknown.
+QSqlRecord tableRecord(const QSqlDatabase &db, const QString &table);
 // The autonumber key of a table; empty for views and unknown tables.
 QString primaryKey(const QSqlDatabase &db, const QString &table);
 // The column of table whose name matches name without regard to case, as the
@@ -19,6 +23,14 @@ QString primaryKey(const QSqlDatabase &db, const QString &table);
 // from metadata are checked with this before they go into a statement.
 QString checkedColumn(const QSqlDatabase &db, const QString &table, const QString &name);
 void forgetTables(const QSqlDatabase &db);
+
+// A column name of the schema, quoted as the database stores it: the
+// schema's names are unquoted, which PostgreSQL keeps in lower case.
+QString quotedName(const QSqlDatabase &db, const QString &name);
+
+// After a term of ORDER BY (and its direction): NULL sorts as the smallest
+// value, as SQLite sorts it, where PostgreSQL would sort it as the largest.
+QString nullOrder(const QSqlDatabase &db, bool descending);
 
 // " LIMIT n OFFSET m" in the engine's form.
 QString limitClause(qint64 limit, qint64 offset);

@@ -1,4 +1,5 @@
 #include "core/db/Transaction.h"
+#include "core/db/Reconnect.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -17,24 +18,40 @@ Transaction::Transaction(QSqlDatabase db, Mode mode) : m_db(std::move(db))
 {
     Depth &d = depths()[m_db.connectionName()];
     if (d.open == 0) {
-        const bool sqlite = m_db.driverName() == QLatin1String("QSQLITE");
-        if (mode == Mode::Immediate && sqlite) {
-            // The driver keeps no state of its own for SQLite transactions:
-            // commit() and rollback() end this one as usual.
-            QSqlQuery begin(m_db);
-            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                m_error = begin.lastError().text();
-                return;
-            }
-        } else if (!m_db.transaction()) {
-            m_error = m_db.lastError().text();
+        // Nothing of the unit has run when the start fails: after a lost
+        // connection is opened again, the start is simply tried once more.
+        if (!begin(mode) && (!Reconnect::afterFailure(m_db, &m_error) || !begin(mode)))
             return;
-        }
+        m_error.clear();
         d.failed = false;
         m_outermost = true;
     }
     ++d.open;
     m_active = true;
+}
+
+bool Transaction::begin(Mode mode)
+{
+    const bool sqlite = m_db.driverName() == QLatin1String("QSQLITE");
+    if (mode == Mode::Immediate && sqlite) {
+        // The driver keeps no state of its own for SQLite transactions:
+        // commit() and rollback() end this one as usual.
+        QSqlQuery begin(m_db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            m_error = begin.lastError().text();
+            return false;
+        }
+    } else if (!m_db.transaction()) {
+        m_error = m_db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool Transaction::isOpen(const QSqlDatabase &db)
+{
+    const auto it = depths().constFind(db.connectionName());
+    return it != depths().constEnd() && it->open > 0;
 }
 
 Transaction::~Transaction()

@@ -24,7 +24,11 @@ public:
     void rollback();
     QString lastError() const { return m_error; }
 
+    // Whether a unit is open on the connection (by its name).
+    static bool isOpen(const QSqlDatabase &db);
+
 private:
+    bool begin(Mode mode);
     void finish(bool commit);
     QSqlDatabase m_db;
     bool m_active = false;

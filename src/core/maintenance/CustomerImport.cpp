@@ -196,7 +196,7 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
 
     // The columns to write, checked against the table's real columns; a later
     // map row for the same column replaces an earlier one.
-    const QSqlRecord record = db.record(kTable);
+    const QSqlRecord record = SqlDialect::tableRecord(db, kTable);
     if (record.isEmpty()) {
         result.error = QStringLiteral("数据库中没有客户资料表");
         return result;
@@ -292,19 +292,24 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
     }
 
     QSqlDatabase conn = db;
-    QSqlQuery savepoint(conn), release(conn), rollbackTo(conn), taken(conn), insert(conn);
+    QSqlQuery taken(conn), insert(conn);
     QString error;
+    // Savepoints are run as plain statements: PostgreSQL does not prepare them.
+    auto run = [&conn](const char *sql, QString *error) {
+        QSqlQuery q(conn);
+        if (q.exec(QString::fromLatin1(sql)))
+            return true;
+        *error = q.lastError().text();
+        return false;
+    };
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    const bool prepared = savepoint.prepare(QStringLiteral("SAVEPOINT import_row"))
-                          && release.prepare(QStringLiteral("RELEASE SAVEPOINT import_row"))
-                          && rollbackTo.prepare(QStringLiteral("ROLLBACK TO SAVEPOINT import_row"))
-                          && taken.prepare(QStringLiteral("select 1 from Custom where CustCode=?"))
+    const bool prepared = taken.prepare(QStringLiteral("select 1 from Custom where CustCode=?"))
                           && insert.prepare(QStringLiteral("insert into Custom (%1) values (%2)")
                                                     .arg(columns.join(u','), marks.join(u',')));
     if (!prepared) {
-        for (QSqlQuery *q : {&savepoint, &release, &rollbackTo, &taken, &insert})
+        for (QSqlQuery *q : {&taken, &insert})
             if (q->lastError().isValid()) {
                 result.error = q->lastError().text();
                 break;
@@ -381,7 +386,7 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
                 default: break;
                 }
             }
-            if (!exec(savepoint, &error)) {
+            if (!run("SAVEPOINT import_row", &error)) {
                 aborted = true;
                 break;
             }
@@ -398,14 +403,14 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
                 exec(insert, &reason);
             }
             if (reason.isEmpty()) {
-                if (!exec(release, &error)) {
+                if (!run("RELEASE SAVEPOINT import_row", &error)) {
                     aborted = true;
                     break;
                 }
                 ++result.succeeded;
                 ++pending;
             } else {
-                if (!exec(rollbackTo, &error) || !exec(release, &error)) {
+                if (!run("ROLLBACK TO SAVEPOINT import_row", &error) || !run("RELEASE SAVEPOINT import_row", &error)) {
                     aborted = true;
                     break;
                 }

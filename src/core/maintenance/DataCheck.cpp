@@ -87,11 +87,11 @@ void checkNumbers(const QSqlDatabase &db, DataCheckReport &r)
             continue;
         QSqlQuery q(db);
         // Numbers compare as the unique index does: without regard to case.
-        // One spelling of each number is named, the first in byte order
-        // (PostgreSQL takes only a grouped or aggregated column).
-        if (!q.exec(QStringLiteral("select min(cast(%1 as text)), count(*) from %2 where %1 <> '' group by lower(%1) having count(*) > 1 "
-                                   "order by lower(%1)")
-                            .arg(column, table))) {
+        // Each repeated number is named as its first stored row spells it.
+        if (!q.exec(QStringLiteral("select t.%1, g.n from %2 t join (select min(%3) as k, count(*) as n from %2 "
+                                   "where %1 <> '' group by lower(%1) having count(*) > 1) g on t.%3 = g.k "
+                                   "order by lower(t.%1)")
+                            .arg(column, table, key))) {
             r.faults << QStringLiteral("%1无法检查: %2").arg(QString::fromUtf8(n.what), q.lastError().text());
             continue;
         }

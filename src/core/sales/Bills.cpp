@@ -1,4 +1,5 @@
 #include "core/sales/Bills.h"
+#include "core/db/DatabaseError.h"
 #include "core/base/Money.h"
 #include "core/db/Dataset.h"
 #include "core/db/Transaction.h"
@@ -139,10 +140,21 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
         return result;
     }
     // A number taken by another workstation since the check: the next one.
+    // A serialization failure or deadlock: the whole unit again, a few times.
+    int retries = 0;
+    auto retry = [&](Transaction &t) {
+        t.rollback();
+        if (!DatabaseError::isRetryable(result.error) || retries >= 5)
+            return false;
+        DatabaseError::pauseBeforeRetry(retries++);
+        return true;
+    };
     for (int attempt = 0; attempt < 20; ++attempt) {
         Transaction t(db);
         if (!t.isActive()) {
             result.error = t.lastError();
+            if (retry(t))
+                continue;
             return result;
         }
         QSqlQuery q(db);
@@ -154,6 +166,8 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
             q.addBindValue(v);
         if (!q.exec()) {
             result.error = q.lastError().text();
+            if (retry(t))
+                continue;
             if (!IsUniqueKeyConflict(result.error))
                 return result;
             t.rollback();
@@ -170,10 +184,14 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
             return result;
         if (!lines->applyUpdates()) {
             result.error = lines->lastError();
+            if (retry(t))
+                continue;
             return result;
         }
         if (!t.commit()) {
             result.error = t.lastError();
+            if (retry(t))
+                continue;
             return result;
         }
         lines->commitUpdates();

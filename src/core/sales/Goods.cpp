@@ -14,14 +14,6 @@ namespace {
 
 const QString GoodsTable = QStringLiteral("T_Goods");
 
-// A like pattern that finds the text itself anywhere, % and _ included.
-QString containsPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
-
 // Whether a goods row other than exceptId has this code.
 int codeTaken(const QSqlDatabase &db, const QString &code, const QVariant &exceptId, QString *error)
 {
@@ -125,7 +117,7 @@ QString searchStatement(const QString &code, const QString &name, const QString 
         {"GoodsCode", &code}, {"GoodsName", &name}, {"GoodsUnit", &unit}};
     for (const auto &[column, text] : boxes)
         if (!text->isEmpty())
-            s.add(QStringLiteral("(%1 like ? escape '\\')").arg(QLatin1String(column)), {containsPattern(*text)});
+            s.addContains(QLatin1String(column), *text);
     if (s.isEmpty()) {
         params->clear();
         return allStatement();

@@ -148,8 +148,8 @@ private slots:
         using D = CategoryTree::DeleteOutcome;
         QCOMPARE(CategoryTree::deleteCategory(db, "Goods_Category", "01"), D::HasChildren);
         QCOMPARE(CategoryTree::deleteCategory(db, "Goods_Category", "0201"), D::Ok);
-        QCOMPARE(home.scalar("select group_concat(code) from (select code from Goods_Category order by code)").toString(),
-                 QStringLiteral("01,0101,02"));
+        QCOMPARE(home.texts("select code from Goods_Category order by code"),
+                 (QStringList{QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("02")}));
         QCOMPARE(home.scalar("select Category from T_Goods").toString(), QStringLiteral("0201"));
     }
 };

@@ -131,6 +131,7 @@ private slots:
     // unique index the duplicates stop, and the data check names them.
     void olderDatabaseOfOursOpens()
     {
+        SKIP_ON_POSTGRES("the mark and version of an SQLite file");
         TestHome home;
         home.exec(QStringLiteral("drop index UX_Custom_CustCode"));
         home.exec(QStringLiteral("PRAGMA application_id = 0"));
@@ -159,6 +160,7 @@ private slots:
     // commands work, and the tool says once that it is read-only.
     void readOnlyDatabaseIsRead()
     {
+        SKIP_ON_POSTGRES("an SQLite file without write permission");
         TestHome home;
         home.exec(QStringLiteral("insert into Contact (CustCode, Company, tel, txDate, tx) values "
                                  "('C1', '王芳', '13800001111', '2026-05-06', '回访')"));
@@ -185,6 +187,7 @@ private slots:
     // for it within the busy timeout instead of failing.
     void briefLockIsWaitedFor()
     {
+        SKIP_ON_POSTGRES("a lock on the SQLite file");
         TestHome home(false);
         QProcess holder;
         holder.setProgram(QCoreApplication::applicationFilePath());

@@ -326,7 +326,7 @@ private slots:
         QFETCH(QString, order);
         TestHome home;
         home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
-                                 "insert into Custom (CustCode, Company) select printf('C%05d', i), '客户' from n"));
+                                 "insert into Custom (CustCode, Company) select 'C' || substr(cast(100000 + i as text), 2), '客户' from n"));
         Dataset *ds = home.data()->Qry_Cust;
         QVERIFY(ds->open(QStringLiteral("select * from Custom order by custid")));
         if (!order.isEmpty())

@@ -1,5 +1,6 @@
 // The shipped database: tables, views, rights rows and grid column metadata.
 #include "core/db/DatabaseSetup.h"
+#include "core/db/PostgresAddress.h"
 #include "TestHome.h"
 
 #include <QSqlQuery>
@@ -14,16 +15,14 @@ private slots:
     void everyTableAndViewIsSelectable()
     {
         TestHome home;
-        QSqlQuery names(home.data()->ADOConnection1());
-        QVERIFY(names.exec(QStringLiteral("select name from sqlite_master where type in ('table','view') and name not like 'sqlite%'")));
-        QStringList all;
-        while (names.next())
-            all << names.value(0).toString();
+        // The engine's own tables are not listed; PostgreSQL names ours in
+        // lower case.
+        const QStringList all = home.data()->ADOConnection1().tables(QSql::AllTables);
         for (const char *wanted : {"Custom", "Contact", "T_Schedule", "T_Bill", "T_Goods", "T_SALE", "T_SALEDetail",
                                    "Goods_Category", "T_other", "Dict_sc", "citytel", "T_FieldShow", "T_SoftInfo", "Info",
                                    "T_Import", "Dict_ClearData", "admin", "T_Part", "T_PartAuthority", "T_UserAuthority",
                                    "T_System", "T_Tempgy", "V_hf", "S_SaleDetail", "S_BillDetail", "view1", "view2", "view4"})
-            QVERIFY2(all.contains(QString::fromLatin1(wanted)), wanted);
+            QVERIFY2(all.contains(QString::fromLatin1(wanted), Qt::CaseInsensitive), wanted);
         for (const QString &name : all) {
             QSqlQuery q(home.data()->ADOConnection1());
             QVERIFY2(q.exec(QStringLiteral("select * from ") + name), qPrintable(name));
@@ -127,10 +126,13 @@ private slots:
 
     void initDbRefusesToOverwrite()
     {
-        TestHome home(false);
+        // The file, or the server's database, stays as it was, rows and all.
+        TestHome home;
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH0001', '王芳')"));
         QString error;
-        QVERIFY(!DatabaseSetup::createDatabase(home.dbPath(), &error));
-        QVERIFY(error.contains(home.dbPath()));
+        QVERIFY(!DatabaseSetup::createDatabase(home.connectionString(), &error));
+        QVERIFY2(error.contains(PostgresAddress::shown(home.connectionString())), qPrintable(error));
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 1);
     }
 };
 

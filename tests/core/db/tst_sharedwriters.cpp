@@ -5,11 +5,14 @@
 #include "TestHome.h"
 #include "cli/Cli.h"
 #include "core/customers/CustomerNumbers.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/DatabaseFile.h"
 #include "core/db/Dataset.h"
 #include "core/db/Transaction.h"
 #include "core/db/U_Data.h"
 #include "core/maintenance/DatabaseBackup.h"
+#include "core/sales/BillNumbers.h"
+#include "core/sales/Bills.h"
 #include "core/service/RepairNumbers.h"
 
 #include <QDate>
@@ -86,6 +89,35 @@ int addCustomers(TFrm_Data &data, int count)
     return 0;
 }
 
+// Adds bills of today as the sales bill editor does: a line of goods, the
+// number proposed when the editor opens, and a new proposal when the number
+// was stored by another copy before the save.
+int addBills(TFrm_Data &data, int count)
+{
+    const QSqlDatabase db = data.ADOConnection1();
+    Dataset *lines = data.Qry_BillDetail;
+    for (int i = 0; i < count; ++i) {
+        if (!data.OpenSql(lines, Bills::linesStatement(), {{QStringLiteral("BillCode"), QString()}}) || !lines->append()
+            || !lines->setFieldValue(QStringLiteral("GoodsName"), QStringLiteral("g%1").arg(i))
+            || !lines->setFieldValue(QStringLiteral("Number"), 1) || !lines->setFieldValue(QStringLiteral("SalePrice"), 10)
+            || !lines->setFieldValue(QStringLiteral("Discount"), 1) || !lines->post())
+            return 1;
+        Bills::Header h;
+        h.billDate = QDate::currentDate();
+        h.custName = QStringLiteral("c%1").arg(i);
+        h.user = QStringLiteral("Admin");
+        Bills::SaveResult r;
+        for (int proposal = 0; proposal < 20; ++proposal) {
+            h.billCode = BillNumbers::next(db, h.billDate);
+            r = Bills::saveNew(db, h, lines);
+            if (r.outcome != Bills::Outcome::Duplicate)
+                break;
+        }
+        say(r.outcome == Bills::Outcome::Saved ? QStringLiteral("saved ") + r.billCode : QStringLiteral("failed ") + r.error);
+    }
+    return 0;
+}
+
 // Saves rows one by one and says, for each, whether the restored data was
 // already in the database when it was saved (the customer "restored-mark").
 int writeMarked(TFrm_Data &data, int count)
@@ -137,6 +169,8 @@ int writerMain(const QStringList &args)
         return addRepairs(data, n);
     if (args[0] == u"customers")
         return addCustomers(data, n);
+    if (args[0] == u"bills")
+        return addBills(data, n);
     if (args[0] == u"marked")
         return writeMarked(data, n);
     if (args[0] == u"hold")
@@ -214,6 +248,7 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::newRow("repairs") << "repairs" << "T_Schedule" << "danhao";
         QTest::newRow("customers") << "customers" << "Custom" << "CustCode";
+        QTest::newRow("bills") << "bills" << "T_SALE" << "BillCode";
     }
     void numbersTakenAtOnceNeverRepeat()
     {
@@ -222,8 +257,8 @@ private slots:
         QFETCH(QString, column);
         TestHome home;
         constexpr int perCopy = 150;
-        Writer a(mode, home.dbPath(), perCopy);
-        Writer b(mode, home.dbPath(), perCopy);
+        Writer a(mode, home.connectionString(), perCopy);
+        Writer b(mode, home.connectionString(), perCopy);
         QVERIFY(a.finish());
         QVERIFY(b.finish());
         const QStringList saved = a.saved() + b.saved();
@@ -231,6 +266,75 @@ private slots:
         QCOMPARE(QSet<QString>(saved.cbegin(), saved.cend()).size(), 2 * perCopy);
         QCOMPARE(home.scalar(QStringLiteral("select count(distinct %1) from %2").arg(column, table)).toInt(), 2 * perCopy);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 2 * perCopy);
+    }
+
+    // PostgreSQL rolls a unit back on a serialization failure or deadlock;
+    // the unit is run again a few times, and only a failure that persists
+    // reaches the clerk, in Chinese, with nothing stored.
+    void refusedUnitRunsAgain_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("sqlState");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<QString>("message");   // empty: saved
+        for (const char *mode : {"repairs", "bills"}) {
+            const QString table = QLatin1String(mode) == u"repairs" ? QStringLiteral("T_Schedule") : QStringLiteral("T_SALE");
+            QTest::addRow("%s, serialization failure twice", mode) << mode << table << "40001" << 2 << QString();
+            QTest::addRow("%s, deadlock once", mode) << mode << table << "40P01" << 1 << QString();
+            QTest::addRow("%s, deadlock every time", mode)
+                << mode << table << "40P01" << 1000 << QStringLiteral("与另一个工作站的操作互相等待（死锁）");
+        }
+    }
+    void refusedUnitRunsAgain()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, table);
+        QFETCH(QString, sqlState);
+        QFETCH(int, refusals);
+        QFETCH(QString, message);
+        if (!TestHome::onPostgres())
+            QSKIP("serialization failures and deadlocks are the server's");
+        TestHome home;
+        // The server refuses the first inserts as it would refuse a unit
+        // that collided with another workstation's (a sequence is not rolled
+        // back, so it counts the refusals).
+        home.exec(QStringLiteral("create sequence refusals"));
+        home.exec(QStringLiteral("create function refuse_first() returns trigger language plpgsql as $body$ begin "
+                                 "if nextval('refusals') <= %1 then raise exception using message = 'collided', "
+                                 "errcode = '%2'; end if; return new; end $body$")
+                      .arg(refusals)
+                      .arg(sqlState));
+        home.exec(QStringLiteral("create trigger refuse_first before insert on %1 for each row execute function refuse_first()")
+                      .arg(table));
+        TFrm_Data &data = *home.data();
+        QString stored, error;
+        if (mode == u"repairs") {
+            Dataset *ds = data.Qry_Schedule;
+            QVERIFY(data.OpenSql(ds, QStringLiteral("select * from T_Schedule")));
+            QVERIFY(ds->append());
+            stored = RepairNumbers::postNew(ds, kReportDay, QString(), QString(), &error);
+        } else {
+            Dataset *lines = data.Qry_BillDetail;
+            QVERIFY(data.OpenSql(lines, Bills::linesStatement(), {{QStringLiteral("BillCode"), QString()}}));
+            QVERIFY(lines->append() && lines->setFieldValue(QStringLiteral("GoodsName"), QStringLiteral("g"))
+                    && lines->post());
+            Bills::Header h;
+            h.billCode = QStringLiteral("XS202603140001");
+            h.billDate = kReportDay;
+            const Bills::SaveResult r = Bills::saveNew(data.ADOConnection1(), h, lines);
+            stored = r.outcome == Bills::Outcome::Saved ? r.billCode : QString();
+            error = DatabaseError::userText(r.error);
+        }
+        const int rows = home.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+        if (message.isEmpty()) {
+            QVERIFY2(!stored.isEmpty(), qPrintable(error));
+            QCOMPARE(rows, 1);
+        } else {
+            QVERIFY(stored.isEmpty());
+            QVERIFY2(error.startsWith(message), qPrintable(error));
+            QCOMPARE(rows, 0);
+        }
     }
 
     // The unique index stops a duplicate from any writer, also one that
@@ -251,6 +355,7 @@ private slots:
     // database: it writes into the same database, not into a replaced file.
     void restoreWhileAnotherCopyWrites()
     {
+        SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
         home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
@@ -280,6 +385,7 @@ private slots:
     // reports so and leaves the database as it was.
     void restoreWaitsForALongWriteThenGivesUp()
     {
+        SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
         home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
@@ -303,6 +409,7 @@ private slots:
     // unless forced; forced, it waits for that copy's write and restores.
     void commandLineRestoreOfADatabaseInUse()
     {
+        SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
         home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
@@ -329,6 +436,7 @@ private slots:
     // The other copy's connection is seen on a database in WAL mode.
     void anotherCopyHasTheDatabaseOpen()
     {
+        SKIP_ON_POSTGRES("reads the SQLite file's shared-memory lock");
         TestHome home;
         QCOMPARE(DatabaseFile::openElsewhere(home.dbPath()), DatabaseFile::InUse::No);
         Writer holder(QStringLiteral("hold"), home.dbPath(), 3000);

@@ -239,8 +239,9 @@ private slots:
         QCOMPARE(result.succeeded, rows);
         QCOMPARE(done, QList<int>({CustomerImport::ProgressInterval, CustomerImport::ProgressInterval * 2, rows}));
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), rows);
-        // The connection's own settings are as they were.
-        QCOMPARE(home.scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 0);
+        // The connection's own settings (SQLite's) are as they were.
+        if (!TestHome::onPostgres())
+            QCOMPARE(home.scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 0);
     }
 
     // The j-th map row takes the j-th heading; rows past the last keep theirs.

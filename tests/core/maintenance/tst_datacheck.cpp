@@ -20,12 +20,15 @@ private slots:
         home.exec(QStringLiteral("insert into Contact (CustCode) values ('KH0001'), ('')"));
         const DataCheckReport report = DataCheck::run(home.data()->ADOConnection1());
         QVERIFY2(report.ok(), qPrintable(report.text()));
-        QVERIFY(report.text().contains(QStringLiteral("数据库文件完好")));
-        QVERIFY(report.text().contains(QStringLiteral("本系统的数据库，结构版本 1")));
+        // The file itself is checked only where there is one.
+        if (!TestHome::onPostgres()) {
+            QVERIFY(report.text().contains(QStringLiteral("数据库文件完好")));
+            QVERIFY(report.text().contains(QStringLiteral("本系统的数据库，结构版本 1")));
+        }
 
         QString out, err;
         QTextStream o(&out), e(&err);
-        QCOMPARE(Cli::run({QStringLiteral("--db"), home.dbPath(), QStringLiteral("check")}, o, e), 0);
+        QCOMPARE(Cli::run({QStringLiteral("--db"), home.connectionString(), QStringLiteral("check")}, o, e), 0);
         QVERIFY2(out.contains(QStringLiteral("数据检查通过")), qPrintable(out + err));
     }
 
@@ -67,13 +70,14 @@ private slots:
 
         QString out, err;
         QTextStream o(&out), e(&err);
-        QCOMPARE(Cli::run({QStringLiteral("--db"), home.dbPath(), QStringLiteral("check")}, o, e), 1);
+        QCOMPARE(Cli::run({QStringLiteral("--db"), home.connectionString(), QStringLiteral("check")}, o, e), 1);
         QVERIFY2(out.contains(named), qPrintable(out + err));
     }
 
     // A damaged file is found by the engine's own check.
     void damagedFileIsFound()
     {
+        SKIP_ON_POSTGRES("the engine's check of the SQLite file");
         TestHome home;
         for (int i = 0; i < 200; ++i)
             home.exec(QStringLiteral("insert into Custom (CustCode, Company) values (?, 'x')"), {QStringLiteral("K%1").arg(i)});

@@ -63,7 +63,8 @@ private slots:
         TestHome home;
         // A database of about 1 MB.
         home.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
-                                 "INSERT INTO Custom (Company, memo1) SELECT 'c' || x, hex(zeroblob(100)) FROM n"));
+                                 "INSERT INTO Custom (Company, memo1) SELECT 'c' || x, ? FROM n"),
+                  {QString(200, u'0')});
         QTemporaryDir mountPoint;
         QProcess p;
         p.start(QStringLiteral("unshare"),

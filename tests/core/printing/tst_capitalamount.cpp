@@ -1,3 +1,4 @@
+#include "core/base/Money.h"
 #include "core/printing/CapitalAmount.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ private slots:
     void billForm();
     void outOfRange_data();
     void outOfRange();
+    void storedAmounts_data();
+    void storedAmounts();
 };
 
 namespace {
@@ -103,6 +106,32 @@ void TestCapitalAmount::outOfRange()
         QVERIFY(!write(Money::fromUnits(units), &error));
         QVERIFY2(error.contains(QStringLiteral("超出大写金额的范围")), qPrintable(error));
     }
+}
+
+// Amounts as the database hands them back: PostgreSQL's NUMERIC as decimal
+// text is taken exactly, however many digits; numbers are rounded to 1/10000.
+void TestCapitalAmount::storedAmounts_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint64>("units");
+    QTest::newRow("text beyond a double's digits") << QVariant(QStringLiteral("98765432109876.5432"))
+                                                  << Q_INT64_C(987654321098765432);
+    QTest::newRow("text of a floating sum") << QVariant(QStringLiteral("0.6000000000000001")) << qint64(6000);
+    QTest::newRow("text tie to even, down") << QVariant(QStringLiteral("-1.00005")) << qint64(-10000);
+    QTest::newRow("text tie to even, up") << QVariant(QStringLiteral("2.00015")) << qint64(20002);
+    QTest::newRow("text above the tie") << QVariant(QStringLiteral("2.000050001")) << qint64(20001);
+    QTest::newRow("whole number text") << QVariant(QStringLiteral("200")) << qint64(2000000);
+    QTest::newRow("number") << QVariant(0.1) << qint64(1000);
+    QTest::newRow("integer") << QVariant(qlonglong(-7)) << qint64(-70000);
+    QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << qint64(0);
+    QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << qint64(0);
+}
+
+void TestCapitalAmount::storedAmounts()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, units);
+    QCOMPARE(qint64(Money::fromVariant(stored).units()), units);
 }
 
 QTEST_APPLESS_MAIN(TestCapitalAmount)

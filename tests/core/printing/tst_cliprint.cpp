@@ -45,7 +45,7 @@ int TestCliPrint::cli(TestHome &home, const QStringList &args, QString *out, QSt
 {
     QString o, e;
     QTextStream os(&o), es(&e);
-    const int rc = Cli::run(QStringList{QStringLiteral("--db"), home.dbPath()} + args, os, es);
+    const int rc = Cli::run(QStringList{QStringLiteral("--db"), home.connectionString()} + args, os, es);
     os.flush();
     es.flush();
     if (out)

@@ -238,8 +238,8 @@ private slots:
         QVERIFY(home.data()->OpenSql(bills, "select * from T_SALE order by SaleID"));
         QVERIFY(bills->first());
         QVERIFY(Bills::remove(bills));
-        QCOMPARE(home.scalar("select group_concat(BillCode) from T_SALE").toString(), QStringLiteral("XS202401050002"));
-        QCOMPARE(home.scalar("select group_concat(BillCode) from T_SALEDetail").toString(), QStringLiteral("XS202401050002"));
+        QCOMPARE(home.texts("select BillCode from T_SALE"), QStringList{QStringLiteral("XS202401050002")});
+        QCOMPARE(home.texts("select BillCode from T_SALEDetail"), QStringList{QStringLiteral("XS202401050002")});
         QCOMPARE(bills->recordCount(), 1);
     }
 };

@@ -31,9 +31,7 @@ void openGoods(TestHome &home)
 
 QStringList lineCodes(TestHome &home)
 {
-    return home.scalar("select group_concat(GoodsCode) from (select GoodsCode from T_SALEDetail order by BillDetailID)")
-        .toString()
-        .split(u',');
+    return home.texts("select GoodsCode from T_SALEDetail order by BillDetailID");
 }
 
 } // namespace
@@ -170,6 +168,7 @@ private slots:
         QTest::newRow("code contains") << "0" << "" << "" << "" << QStringList{"B03", "C04"};
         QTest::newRow("percent as typed") << "%" << "" << "" << "" << QStringList{"A%2"};
         QTest::newRow("underscore as typed") << "_" << "" << "" << "" << QStringList{"A_1"};
+        QTest::newRow("letters in either case") << "b" << "" << "k1" << "" << QStringList{"B03"};
         QTest::newRow("boxes together") << "" << "戒" << "K1" << "" << QStringList{"A_1"};
         QTest::newRow("category and below") << "" << "" << "" << "01" << QStringList{"A_1", "A%2"};
         QTest::newRow("sub-category") << "" << "" << "" << "0102" << QStringList{"A%2"};
