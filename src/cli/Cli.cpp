@@ -77,8 +77,8 @@ const std::vector<Command> &commands()
          [](Context &c) { return CliMaintenance::backup(c.args, c.db, c.out, c.err); }},
         {"restore", "restore FILE [--force]", "用备份文件恢复数据库（程序运行时需 --force）",
          [](Context &c) { return CliMaintenance::restore(c.args, c.db, c.out, c.err); }},
-        {"migrate", "migrate --from FILE.db --to postgresql://…",
-         "把 SQLite 数据库文件的全部数据迁移到 PostgreSQL 服务器上的新数据库（编号保留，行数核对；目标已有数据时拒绝）",
+        {"migrate", "migrate --from FILE.db --to URL",
+         "把 SQLite 数据库文件的全部数据迁移到 PostgreSQL 服务器上的新数据库 URL（postgresql://…；编号保留，行数核对；目标已有数据时拒绝）",
          [](Context &c) { return CliMaintenance::migrate(c.args, c.out, c.err, isatty(fileno(stderr))); }},
         {"import", "import FILE [--dry-run]", "按导入窗口保存的字段对应，把表格（.xls、.xlsx、.ods、.csv）中的客户导入数据库；--dry-run 只检查不保存",
          [](Context &c) {
