@@ -164,6 +164,24 @@ bool copyToStaging(const QString &source, bool sourceReadOnly, const QString &ta
     return true;
 }
 
+// The connection opened again after a restore, whether it went through or
+// not, and what the clerk is told.
+DatabaseBackup::Outcome reopenAfterRestore(TFrm_Data *data, const QString &connection, bool restored,
+                                           const QString &restoreError, QString *error)
+{
+    QString connectError;
+    const bool connected = data->connectTo(connection, &connectError);
+    if (!restored) {
+        fail(error, restoreError);
+        return DatabaseBackup::Outcome::Failed;
+    }
+    if (!connected) {
+        fail(error, QStringLiteral("恢复后无法打开数据库: ") + connectError);
+        return DatabaseBackup::Outcome::NotReopened;
+    }
+    return DatabaseBackup::Outcome::Restored;
+}
+
 } // namespace
 
 QString DatabaseBackup::backupFileName(const QDate &date)
@@ -288,17 +306,7 @@ DatabaseBackup::Outcome DatabaseBackup::restoreServer(TFrm_Data *data, const QSt
     data->disconnectDatabase();
     QString restoreError;
     const bool restored = ServerBackup::restoreInto(connection, source, &restoreError);
-    QString connectError;
-    const bool connected = data->connectTo(connection, &connectError);
-    if (!restored) {
-        fail(error, restoreError);
-        return Outcome::Failed;
-    }
-    if (!connected) {
-        fail(error, QStringLiteral("恢复后无法打开数据库: ") + connectError);
-        return Outcome::NotReopened;
-    }
-    return Outcome::Restored;
+    return reopenAfterRestore(data, connection, restored, restoreError, error);
 }
 
 DatabaseBackup::Outcome DatabaseBackup::restore(TFrm_Data *data, const QString &source, QString *error,
@@ -365,15 +373,5 @@ DatabaseBackup::Outcome DatabaseBackup::restore(TFrm_Data *data, const QString &
             }
         }
     }
-    QString connectError;
-    const bool connected = data->connectTo(connection, &connectError);
-    if (!restored) {
-        fail(error, restoreError);
-        return Outcome::Failed;
-    }
-    if (!connected) {
-        fail(error, QStringLiteral("恢复后无法打开数据库: ") + connectError);
-        return Outcome::NotReopened;
-    }
-    return Outcome::Restored;
+    return reopenAfterRestore(data, connection, restored, restoreError, error);
 }
