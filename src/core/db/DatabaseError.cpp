@@ -70,6 +70,13 @@ bool isRetryable(const QString &engineText)
     return re.match(engineText).hasMatch();
 }
 
+bool isDuplicate(const QString &engineText)
+{
+    static const QRegularExpression re(QStringLiteral("\\(23505\\)|unique constraint|duplicate key|is not unique"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(engineText).hasMatch();
+}
+
 bool isConnectionLost(const QString &engineText)
 {
     static const QRegularExpression re(

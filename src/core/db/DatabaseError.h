@@ -17,6 +17,9 @@ bool isRetryable(const QString &engineText);
 // failed): a connection exception (08xxx) or the server ending the session
 // (57P01..57P03).
 bool isConnectionLost(const QString &engineText);
+// The change was refused by a unique index: the number or name is stored
+// already (possibly by another workstation a moment ago).
+bool isDuplicate(const QString &engineText);
 // Waits a little before attempt (from 0) runs again.
 void pauseBeforeRetry(int attempt);
 

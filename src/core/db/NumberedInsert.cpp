@@ -51,8 +51,10 @@ QString run(const QSqlDatabase &db, const Steps &steps, QString *error)
         if (retry(transaction))
             continue;
         // On PostgreSQL the failed statement ends the transaction's use: the
-        // stored number is read after the rollback.
-        if (!steps.taken || !steps.taken(number))
+        // stored number is read after the rollback. A refusal by the unique
+        // index says the number was taken meanwhile even where that read
+        // does not yet show it: the next number is tried.
+        if (!steps.taken || (!DatabaseError::isDuplicate(failure) && !steps.taken(number)))
             break;
         previous = number;
     }
