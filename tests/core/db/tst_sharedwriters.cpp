@@ -220,20 +220,15 @@ public:
         }
         return m_lines;
     }
-    QStringList failed() const
-    {
-        QStringList f;
-        for (const QString &l : m_lines)
-            if (l.startsWith(QLatin1String("failed ")))
-                f << l.mid(7);
-        return f;
-    }
-    QStringList saved() const
+    QStringList failed() const { return said(QStringLiteral("failed ")); }
+    QStringList saved() const { return said(QStringLiteral("saved ")); }
+    // What the writer said after the word opening its lines.
+    QStringList said(const QString &word) const
     {
         QStringList s;
         for (const QString &l : m_lines)
-            if (l.startsWith(QLatin1String("saved ")))
-                s << l.mid(6);
+            if (l.startsWith(word))
+                s << l.mid(word.size());
         return s;
     }
 
