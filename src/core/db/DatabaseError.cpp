@@ -6,11 +6,16 @@
 
 namespace DatabaseError {
 
+namespace {
+// Between the meaning and the engine's own text in a message.
+const QString kDetailMark = QStringLiteral("\n详细信息: ");
+} // namespace
+
 QString userText(const QString &engineText)
 {
     const QString detail = engineText.trimmed();
-    if (detail.isEmpty())
-        return {};
+    if (detail.isEmpty() || detail.contains(kDetailMark))
+        return detail;   // empty, or already a message for the clerk
     struct Meaning {
         const char *pattern;
         const char16_t *text;
@@ -54,13 +59,13 @@ QString userText(const QString &engineText)
     for (const Meaning &m : meanings) {
         const QRegularExpression re(QString::fromLatin1(m.pattern), QRegularExpression::CaseInsensitiveOption);
         if (re.match(detail).hasMatch())
-            return QString::fromUtf16(m.text) + QStringLiteral("\n详细信息: ") + detail;
+            return QString::fromUtf16(m.text) + kDetailMark + detail;
     }
     // A text already in Chinese is the program's own message.
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));
     if (han.match(detail).hasMatch())
         return detail;
-    return QStringLiteral("数据库操作失败\n详细信息: ") + detail;
+    return QStringLiteral("数据库操作失败") + kDetailMark + detail;
 }
 
 bool isRetryable(const QString &engineText)

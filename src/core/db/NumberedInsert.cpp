@@ -59,7 +59,7 @@ QString run(const QSqlDatabase &db, const Steps &steps, QString *error)
         previous = number;
     }
     if (error)
-        *error = failure;
+        *error = DatabaseError::userText(failure);
     return {};
 }
 

@@ -24,8 +24,8 @@ struct Steps {
     std::function<bool(const QString &number)> taken;
 };
 
-// Returns the number stored, or an empty text with *error set; nothing is
-// stored then.
+// Returns the number stored, or an empty text with *error set to the
+// clerk's message; nothing is stored then.
 QString run(const QSqlDatabase &db, const Steps &steps, QString *error = nullptr);
 
 } // namespace NumberedInsert

@@ -1,5 +1,7 @@
 #include "core/db/Transaction.h"
+#include "core/db/DatabaseFile.h"
 #include "core/db/Reconnect.h"
+#include "core/db/U_Data.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -44,8 +46,29 @@ bool Transaction::begin(Mode mode)
     } else if (!m_db.transaction()) {
         m_error = m_db.lastError().text();
         return false;
+    } else if (mode == Mode::Immediate && !takeServerWriteLock()) {
+        m_db.rollback();
+        return false;
     }
     return true;
+}
+
+// PostgreSQL has no lock on the whole database: the workstations' immediate
+// units share one advisory lock instead, held until the unit ends. Without
+// it two workstations numbering at once keep reading the same free number,
+// and the one that waits for the other's insert loses every time. Waiting
+// for it ends after the same time as SQLite's busy wait, with the server's
+// lock timeout (55P03).
+bool Transaction::takeServerWriteLock()
+{
+    QSqlQuery lock(m_db);
+    lock.prepare(QStringLiteral("select set_config('lock_timeout', ?, true), pg_advisory_xact_lock(?)"));
+    lock.addBindValue(QString::number(TFrm_Data::kBusyTimeoutMs));
+    lock.addBindValue(qint64(DatabaseFile::kApplicationId));
+    if (lock.exec())
+        return true;
+    m_error = lock.lastError().text();
+    return false;
 }
 
 bool Transaction::isOpen(const QSqlDatabase &db)

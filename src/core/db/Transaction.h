@@ -9,9 +9,10 @@ class Transaction
 {
 public:
     // Immediate takes the database's write lock at the start (SQLite's
-    // BEGIN IMMEDIATE), so what the unit reads cannot change under it before
-    // it writes: a number read and then stored stays unique. An inner guard
-    // joins the outer unit as it is.
+    // BEGIN IMMEDIATE; on PostgreSQL a lock all immediate units share), so
+    // what the unit reads cannot change under it before it writes: a number
+    // read and then stored stays unique. An inner guard joins the outer unit
+    // as it is.
     enum class Mode { Deferred, Immediate };
 
     explicit Transaction(QSqlDatabase db, Mode mode = Mode::Deferred);
@@ -29,6 +30,7 @@ public:
 
 private:
     bool begin(Mode mode);
+    bool takeServerWriteLock();
     void finish(bool commit);
     QSqlDatabase m_db;
     bool m_active = false;

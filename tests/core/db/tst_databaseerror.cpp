@@ -73,6 +73,8 @@ private slots:
         // The engine's words stay as the detail, never as the main message.
         if (!engine.isEmpty() && engine != meaning)
             QCOMPARE(shown.section(u'\n', 1), QStringLiteral("详细信息: ") + engine);
+        // A message passed on and shown by another layer is shown once.
+        QCOMPARE(DatabaseError::userText(shown), shown);
     }
 
     // Which errors a unit of work is run again for, and which mean the

@@ -32,8 +32,10 @@ namespace {
 
 const QDate kReportDay(2026, 3, 14);
 
-void say(const QString &line)
+// One line per outcome: a message's detail lines stay on it.
+void say(QString line)
 {
+    line.replace(u'\n', QStringLiteral(" / "));
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
@@ -258,14 +260,6 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, table);
         QFETCH(QString, column);
-        // Open fault: on PostgreSQL a repair or customer whose number the
-        // other copy stored a moment before is now and then refused after
-        // its retries ("保存失败：编号或名称与已有的记录重复"; nothing is
-        // stored, saving again works): the retry of a row posted through a
-        // dataset does not always recover. Bills, which retry on their own,
-        // are not affected. Until that path is mended these are not run there.
-        if (mode != u"bills" && TestHome::onPostgres())
-            QSKIP("numbers taken at once through a dataset on PostgreSQL: a refused number is not always retried");
         TestHome home;
         constexpr int perCopy = 150;
         Writer a(mode, home.connectionString(), perCopy);
@@ -348,6 +342,30 @@ private slots:
             QVERIFY2(error.startsWith(message), qPrintable(error));
             QCOMPARE(rows, 0);
         }
+    }
+
+    // Numbering waits for another copy's write unit, as long as the busy
+    // timeout and no longer: then the clerk is told the database is in use,
+    // and nothing is stored.
+    void numberingGivesUpOnALongWriteOfAnotherCopy()
+    {
+        TestHome home;
+        Writer holder(QStringLiteral("hold"), home.connectionString(), 7000);
+        QVERIFY(holder.waitForLines(1));
+        TFrm_Data &data = *home.data();
+        Dataset *ds = data.Qry_Cust;
+        QVERIFY(data.OpenSql(ds, QStringLiteral("select * from Custom")));
+        QVERIFY(ds->append() && ds->setFieldValue(QStringLiteral("Company"), QStringLiteral("waiting")));
+        QString stored, error;
+        bool duplicate = false;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!CustomerNumbers::postNew(ds, QStringLiteral("KH0001"), true, &stored, &duplicate, &error));
+        QVERIFY(t.elapsed() >= 4000);
+        QVERIFY2(DatabaseError::userText(error).startsWith(QStringLiteral("数据库正被其他工作站占用")), qPrintable(error));
+        ds->cancel();
+        QVERIFY(holder.finish());
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom where Company='waiting'")).toInt(), 0);
     }
 
     // The unique index stops a duplicate from any writer, also one that
