@@ -2,6 +2,7 @@
 
 #include "core/customers/CustomerNumbers.h"
 #include "core/customers/Pinyin.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
 #include "core/maintenance/SheetReader.h"
 
@@ -120,11 +121,17 @@ std::optional<QVariant> convert(const Target &t, const QString &text, QString *r
     return QVariant(text);
 }
 
+// What the engine said, as the clerk reads it in the import's report.
+QString failureText(const QSqlError &e)
+{
+    return DatabaseError::userText(e.text());
+}
+
 bool exec(QSqlQuery &q, QString *error)
 {
     if (q.exec())
         return true;
-    *error = q.lastError().text();
+    *error = failureText(q.lastError());
     return false;
 }
 
@@ -299,7 +306,7 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
         QSqlQuery q(conn);
         if (q.exec(QString::fromLatin1(sql)))
             return true;
-        *error = q.lastError().text();
+        *error = failureText(q.lastError());
         return false;
     };
     QStringList marks;
@@ -311,7 +318,7 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
     if (!prepared) {
         for (QSqlQuery *q : {&taken, &insert})
             if (q->lastError().isValid()) {
-                result.error = q->lastError().text();
+                result.error = failureText(q->lastError());
                 break;
             }
         return result;
@@ -339,7 +346,7 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
     } restoreTempStore{conn, tempStore};
 
     if (!conn.transaction()) {
-        result.error = conn.lastError().text();
+        result.error = failureText(conn.lastError());
         return result;
     }
 
@@ -419,7 +426,7 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
         }
         if (!options.dryRun && pending >= options.commitEvery) {
             if (!conn.commit() || !conn.transaction()) {
-                error = conn.lastError().text();
+                error = failureText(conn.lastError());
                 aborted = true;
                 break;
             }
@@ -439,7 +446,7 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
     if (options.dryRun) {
         conn.rollback();
     } else if (!conn.commit()) {
-        result.error = conn.lastError().text();
+        result.error = failureText(conn.lastError());
         conn.rollback();
         result.succeeded = committed;
         return result;

@@ -9,6 +9,7 @@
 #include "core/maintenance/SheetReader.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -160,6 +161,9 @@ private slots:
         QCOMPARE(result.failed, 1);
         QCOMPARE(result.failures.value(0).row, 3);
         QVERIFY2(result.failures.value(0).reason.contains(reason), qPrintable(result.failures.value(0).reason));
+        // The clerk reads why in Chinese, also when the database refused.
+        QVERIFY2(result.failures.value(0).reason.contains(QRegularExpression(QStringLiteral("^\\p{Han}"))),
+                 qPrintable(result.failures.value(0).reason));
         QCOMPARE(storedCodes(home), QStringList({"KH900", "KH001", "KH003"}));
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom where Company='乙'")).toInt(), 0);
         QCOMPARE(home.scalar(QStringLiteral("select installdate from Custom where CustCode='KH003'")).toString(),
