@@ -8,6 +8,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
 #include "core/db/PostgresAddress.h"
+#include "core/db/Reconnect.h"
 #include "core/db/U_Data.h"
 #include "core/service/RepairNumbers.h"
 
@@ -171,6 +172,26 @@ private slots:
 
         QVERIFY(data.OpenSql(data.Qry_Count, QStringLiteral("select count(*) as n from Dict_people where name in ('a', 'b')")));
         QCOMPARE(data.Qry_Count->fieldValue(QStringLiteral("n")).toInt(), 2);
+    }
+
+    // A statement of a window's own, not run through a dataset, works again
+    // once the next command has checked the connection.
+    void ownStatementsCarryOnAfterTheCheck_data() { ways_data(); }
+    void ownStatementsCarryOnAfterTheCheck()
+    {
+        QFETCH(QString, how);
+        TFrm_Data data;
+        connectNew(data, 3);
+        loseConnection(how, data);
+        QSqlQuery before(data.ADOConnection1());
+        QVERIFY(!before.exec(QStringLiteral("select count(*) from Custom")));
+        QVERIFY(Reconnect::ensureAlive(data.ADOConnection1()));
+        QSqlQuery after(data.ADOConnection1());
+        QVERIFY2(after.exec(QStringLiteral("select count(*) from Custom")) && after.next(), qPrintable(after.lastError().text()));
+        QCOMPARE(after.value(0).toInt(), 3);
+        // A live connection is left as it is.
+        QVERIFY(Reconnect::ensureAlive(data.ADOConnection1()));
+        QVERIFY(after.exec(QStringLiteral("select count(*) from Custom")));
     }
 
     // A connection the server refuses says why in Chinese.
