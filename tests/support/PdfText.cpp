@@ -22,7 +22,8 @@ QString folded(QString text)
 {
     text = text.normalized(QString::NormalizationForm_KC);
     static const QList<QPair<QChar, QChar>> variants = {{u'戶', u'户'}, {u'⻔', u'门'}, {u'⻓', u'长'}, {u'⻢', u'马'},
-                                                        {u'⻋', u'车'}, {u'⻅', u'见'}, {u'⻆', u'角'}, {u'⻘', u'青'}};
+                                                        {u'⻋', u'车'}, {u'⻅', u'见'}, {u'⻆', u'角'}, {u'⻘', u'青'},
+                                                        {u'⻚', u'页'}};
     for (const auto &[from, to] : variants)
         text.replace(from, to);
     text.remove(u' ');
