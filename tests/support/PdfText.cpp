@@ -1,22 +1,11 @@
 #include "PdfText.h"
+#include "ToolOutput.h"
 
 #include <QList>
 #include <QPair>
-#include <QProcess>
 #include <QStringList>
 
 namespace PdfText {
-
-namespace {
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-} // namespace
 
 QString folded(QString text)
 {
@@ -32,12 +21,12 @@ QString folded(QString text)
 
 QString read(const QString &pdf)
 {
-    return folded(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    return folded(toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
 }
 
 int pages(const QString &pdf)
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = toolOutput(QStringLiteral("pdfinfo"), {pdf});
     for (const QString &line : info.split(u'\n'))
         if (line.startsWith(QStringLiteral("Pages:")))
             return line.mid(6).trimmed().toInt();
