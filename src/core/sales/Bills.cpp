@@ -148,13 +148,27 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
         DatabaseError::pauseBeforeRetry(retries++);
         return true;
     };
+    // The number refused by the unique index in the attempt before.
+    QString refused;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        Transaction t(db);
+        // The write lock every workstation's numbering shares: the number
+        // read under it stays free until this unit ends.
+        Transaction t(db, Transaction::Mode::Immediate);
         if (!t.isActive()) {
             result.error = t.lastError();
             if (retry(t))
                 continue;
             return result;
+        }
+        if (!refused.isEmpty()) {
+            // The number after both the one refused and the largest stored.
+            const QString next = BillNumbers::following(refused);
+            if (next.isEmpty())
+                return result;
+            const QString pre = next.left(10);
+            const QString stored = BillNumbers::next(db, QDate::fromString(pre.mid(2), QStringLiteral("yyyyMMdd")));
+            h.billCode = BillNumbers::sequenceOf(stored, pre) > BillNumbers::sequenceOf(next, pre) ? stored : next;
+            refused.clear();
         }
         QSqlQuery q(db);
         q.prepare(QStringLiteral("insert into T_SALE (BillCode, BillDate, CustCode, CustName, memo, F_User, oldbill) "
@@ -170,13 +184,7 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
             if (!DatabaseError::isDuplicate(result.error))
                 return result;
             t.rollback();
-            // The number after both the one refused and the largest stored.
-            const QString next = BillNumbers::following(h.billCode);
-            if (next.isEmpty())
-                return result;
-            const QString pre = next.left(10);
-            const QString stored = BillNumbers::next(db, QDate::fromString(pre.mid(2), QStringLiteral("yyyyMMdd")));
-            h.billCode = BillNumbers::sequenceOf(stored, pre) > BillNumbers::sequenceOf(next, pre) ? stored : next;
+            refused = h.billCode;
             continue;
         }
         if (!stampLines(lines, h.billCode, &result.error))
