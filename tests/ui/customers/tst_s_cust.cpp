@@ -7,7 +7,6 @@
 #include "ui/customers/U_S_Cust.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -100,12 +99,7 @@ private slots:
         QTest::addColumn<QVariantMap>("inputs");
         QTest::addColumn<QString>("conditions");
         QTest::addColumn<QString>("found");
-        auto in = [](std::initializer_list<std::pair<const char *, const char *>> list) {
-            QVariantMap m;
-            for (const auto &[k, v] : list)
-                m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
-            return m;
-        };
+        const auto in = searchInputs;
         QTest::newRow("part of a name") << true << in({{"name", "王"}}) << "(company like :v0 escape '\\')" << "C1,C3";
         QTest::newRow("a quote in the name") << true << in({{"name", "O'B"}}) << "(company like :v0 escape '\\')" << "C2";
         QTest::newRow("Latin letters in either case") << true << in({{"name", "o'b"}}) << "(company like :v0 escape '\\')" << "C2";
@@ -151,8 +145,7 @@ private slots:
         w.Btn_Search->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(codes(w.Qry_S_Cust), found);
-        const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
-        QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));
+        QCOMPARE(main.statusText(2), countStatus(found));
         QVERIFY(w.Grid_Cust->columnCount() > 0);
     }
 
@@ -172,8 +165,7 @@ private slots:
         w.Btn_Clear->click();
         w.Date_gm1->setDate(QDate(2024, 3, 1));
         w.Btn_Search->click();
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有查询项目!")});
-        QCOMPARE(messages.shown.first().kind, Messages::Kind::Plain);
+        expectNothingToSearch(messages);
         QCOMPARE(codes(w.Qry_S_Cust), QStringLiteral("C3"));
         // A second search replaces the result; a ticked date survives the reset.
         setInput(w, QStringLiteral("bought from"), QStringLiteral("2024-03-01"));
@@ -206,15 +198,11 @@ private slots:
     {
         TestHome home;
         ScriptedMessages messages;
-        ScriptedFiles files;
         seedCustomers(home);
         loginAs(QStringLiteral("小李"), true);
         TFrm_S_Cust w;
         w.show();
-        files.names << home.path() + QStringLiteral("customers");
-        messages.answers << Messages::Cancel;   // do not open the file
-        w.Btn_Excel->click();
-        QVERIFY(QFile::exists(home.path() + QStringLiteral("customers.xls")));
+        QVERIFY(exportsTo(home, messages, w.Btn_Excel, QStringLiteral("customers")));
     }
 
     void searchCustOpensOneMaximisedWindow()
@@ -224,12 +212,10 @@ private slots:
         loginAs(QStringLiteral("小李"), true);
         TFrm_Main main;
         main.show();
-        const int homeWindows = int(main.mdiArea()->subWindowList().size());
-        main.action(QStringLiteral("SearchCust"))->trigger();
-        main.action(QStringLiteral("SearchCust"))->trigger();
-        QCOMPARE(main.mdiArea()->subWindowList().size(), homeWindows + 1);
-        QMdiSubWindow *sub = main.mdiArea()->activeSubWindow();
-        QVERIFY(sub && sub->isMaximized());
+        QMdiSubWindow *sub = nullptr;
+        openTwice(main, "SearchCust", &sub);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(sub->windowTitle(), QStringLiteral("安装信息统计列表"));
         if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
             seedCustomers(home);
@@ -240,9 +226,7 @@ private slots:
             main.resize(1200, 700);
             main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/customer-search.png"));
         }
-        sub->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(main.findChildWindow<TFrm_S_Cust>() == nullptr);
+        closeAndCheckGone<TFrm_S_Cust>(main, sub);
     }
 };
 

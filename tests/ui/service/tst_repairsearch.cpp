@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -109,12 +108,7 @@ private slots:
         QTest::addColumn<QVariantMap>("inputs");
         QTest::addColumn<QString>("conditions");
         QTest::addColumn<QString>("found");
-        auto in = [](std::initializer_list<std::pair<const char *, const char *>> list) {
-            QVariantMap m;
-            for (const auto &[k, v] : list)
-                m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
-            return m;
-        };
+        const auto in = searchInputs;
         QTest::newRow("bar code") << in({{"tm", "B2"}}) << "(tm like :v0 escape '\\')" << "3,4";
         QTest::newRow("charge as text") << in({{"money", "12"}}) << "(money like :v0 escape '\\')" << "1,3";
         QTest::newRow("mode and customer") << in({{"mode", "上门"}, {"company", "王"}})
@@ -171,8 +165,7 @@ private slots:
         QCOMPARE(ids(w.result()), QStringLiteral("1"));
         w.Btn_Clear->click();
         w.Btn_Find->click();
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有查询项目!")});
-        QCOMPARE(messages.shown.first().kind, Messages::Kind::Plain);
+        expectNothingToSearch(messages);
         QCOMPARE(ids(w.result()), QStringLiteral("1"));
     }
 
@@ -209,14 +202,10 @@ private slots:
     {
         TestHome home;
         ScriptedMessages messages;
-        ScriptedFiles files;
         seedRepairs(home);
         TFrm_A_relation w;
         w.show();
-        files.names << home.path() + QStringLiteral("repairs");
-        messages.answers << Messages::Cancel;   // do not open the file
-        w.Btn_Excel->click();
-        QVERIFY(QFile::exists(home.path() + QStringLiteral("repairs.xls")));
+        QVERIFY(exportsTo(home, messages, w.Btn_Excel, QStringLiteral("repairs")));
     }
 
     void searchwxOpensOneMaximisedWindow()
@@ -225,12 +214,10 @@ private slots:
         ScriptedMessages messages;
         TFrm_Main main;
         main.show();
-        const int homeWindows = int(main.mdiArea()->subWindowList().size());   // the customer browser
-        main.action(QStringLiteral("Searchwx"))->trigger();
-        main.action(QStringLiteral("Searchwx"))->trigger();
-        QCOMPARE(main.mdiArea()->subWindowList().size(), homeWindows + 1);
-        QMdiSubWindow *sub = main.mdiArea()->subWindowList().last();
-        QVERIFY(sub->isMaximized());
+        QMdiSubWindow *sub = nullptr;
+        openTwice(main, "Searchwx", &sub);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(sub->windowTitle(), QStringLiteral("维修信息统计列表"));
         if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
             seedRepairs(home);
@@ -239,9 +226,7 @@ private slots:
             main.resize(1200, 700);
             main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/repair-search.png"));
         }
-        sub->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(main.findChildWindow<TFrm_A_relation>() == nullptr);
+        closeAndCheckGone<TFrm_A_relation>(main, sub);
     }
 };
 
