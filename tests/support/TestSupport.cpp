@@ -5,7 +5,9 @@
 #include "core/db/Dataset.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTest>
@@ -75,6 +77,24 @@ QVariantMap searchInputs(std::initializer_list<std::pair<const char *, const cha
     for (const auto &[k, v] : inputs)
         m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
     return m;
+}
+
+void SearchForm::set(const QString &name, const QString &value) const
+{
+    if (QLineEdit *e = edits.value(name))
+        e->setText(value);
+    else if (QComboBox *c = combos.value(name))
+        c->setEditText(value);
+    else if (CheckedDateEdit *d = dates.value(name))
+        setTickedDate(d, value);
+    else
+        QFAIL(qPrintable(QStringLiteral("no input ") + name));
+}
+
+void SearchForm::set(const QVariantMap &inputs) const
+{
+    for (auto it = inputs.begin(); it != inputs.end(); ++it)
+        set(it.key(), it.value().toString());
 }
 
 QString countStatus(const QString &found)

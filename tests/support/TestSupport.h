@@ -14,6 +14,8 @@
 class CheckedDateEdit;
 class Dataset;
 class QAbstractButton;
+class QComboBox;
+class QLineEdit;
 class QMdiSubWindow;
 
 // Answers every message instead of showing it and keeps what was shown.
@@ -78,6 +80,17 @@ void openCustomerLists(TestHome &home, const QStringList &recordTables);
 
 // A search window's inputs by name, as a search test's data table lists them.
 QVariantMap searchInputs(std::initializer_list<std::pair<const char *, const char *>> inputs);
+// The input controls of a search window by those names.
+struct SearchForm {
+    QHash<QString, QLineEdit *> edits;
+    QHash<QString, QComboBox *> combos;
+    QHash<QString, CheckedDateEdit *> dates;
+    // Types value into the control called name: a text, a combo box's text,
+    // or a date (ISO) ticked and set; an unknown name fails the test.
+    void set(const QString &name, const QString &value) const;
+    // Each input in turn.
+    void set(const QVariantMap &inputs) const;
+};
 // What the status bar says of a result found as "1,2,3" (empty: nothing).
 QString countStatus(const QString &found);
 // Fails unless a search with nothing filled said so, plainly, and nothing else.

@@ -39,20 +39,13 @@ QString codes(Dataset *ds)
     return out.join(u',');
 }
 
-void setInput(TFrm_S_Cust &w, const QString &name, const QString &value)
+// The search window's inputs by the names the cases use.
+SearchForm form(TFrm_S_Cust &w)
 {
-    const QHash<QString, QLineEdit *> edits = {
-        {QStringLiteral("name"), w.Edit_Company}, {QStringLiteral("member"), w.Edit_Mobile}, {QStringLiteral("phone"), w.Edit_tm}};
-    const QHash<QString, CheckedDateEdit *> dates = {
-        {QStringLiteral("bought from"), w.Date_gm1}, {QStringLiteral("bought to"), w.Date_gm2},
-        {QStringLiteral("born from"), w.Date_sr1}, {QStringLiteral("born to"), w.Date_sr2}};
-    if (QLineEdit *e = edits.value(name)) {
-        e->setText(value);
-    } else if (CheckedDateEdit *d = dates.value(name)) {
-        setTickedDate(d, value);
-    } else {
-        QFAIL(qPrintable(QStringLiteral("no input ") + name));
-    }
+    return {{{QStringLiteral("name"), w.Edit_Company}, {QStringLiteral("member"), w.Edit_Mobile}, {QStringLiteral("phone"), w.Edit_tm}},
+            {},
+            {{QStringLiteral("bought from"), w.Date_gm1}, {QStringLiteral("bought to"), w.Date_gm2},
+             {QStringLiteral("born from"), w.Date_sr1}, {QStringLiteral("born to"), w.Date_sr2}}};
 }
 
 void loginAs(const QString &name, bool seeAll)
@@ -139,8 +132,7 @@ private slots:
         loginAs(QStringLiteral("小李"), seeAll);
         TFrm_S_Cust w(&main);
         w.show();
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
-            setInput(w, it.key(), it.value().toString());
+        form(w).set(inputs);
         QCOMPARE(w.statement().sql(), QStringLiteral("select * from custom where ") + asContainsConditions(conditions) + QStringLiteral(" order by custid"));
         w.Btn_Search->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
@@ -159,7 +151,7 @@ private slots:
         loginAs(QStringLiteral("小李"), true);
         TFrm_S_Cust w;
         w.show();
-        setInput(w, QStringLiteral("member"), QStringLiteral("M013"));
+        form(w).set(QStringLiteral("member"), QStringLiteral("M013"));
         w.Btn_Search->click();
         QCOMPARE(codes(w.Qry_S_Cust), QStringLiteral("C3"));
         w.Btn_Clear->click();
@@ -168,8 +160,8 @@ private slots:
         expectNothingToSearch(messages);
         QCOMPARE(codes(w.Qry_S_Cust), QStringLiteral("C3"));
         // A second search replaces the result; a ticked date survives the reset.
-        setInput(w, QStringLiteral("bought from"), QStringLiteral("2024-03-01"));
-        setInput(w, QStringLiteral("name"), QStringLiteral("王"));
+        form(w).set(QStringLiteral("bought from"), QStringLiteral("2024-03-01"));
+        form(w).set(QStringLiteral("name"), QStringLiteral("王"));
         w.Btn_Clear->click();
         QCOMPARE(w.statement().conditionCount(), 1);
         QCOMPARE(w.Date_gm1->date(), QDate(2024, 3, 1));
@@ -185,7 +177,7 @@ private slots:
         loginAs(QStringLiteral("小李"), false);
         TFrm_S_Cust w;
         w.show();
-        setInput(w, QStringLiteral("name"), QStringLiteral("王"));
+        form(w).set(QStringLiteral("name"), QStringLiteral("王"));
         w.Btn_Search->click();
         home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('C5', '王五', '小李')"));
         home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('C6', '王六', '小张')"));
@@ -220,8 +212,8 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
             seedCustomers(home);
             auto *w = main.findChildWindow<TFrm_S_Cust>();
-            setInput(*w, QStringLiteral("born from"), QStringLiteral("1980-01-01"));
-            setInput(*w, QStringLiteral("name"), QStringLiteral("王"));
+            form(*w).set(QStringLiteral("born from"), QStringLiteral("1980-01-01"));
+            form(*w).set(QStringLiteral("name"), QStringLiteral("王"));
             w->Btn_Search->click();
             main.resize(1200, 700);
             main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/customer-search.png"));

@@ -62,21 +62,12 @@ QString ids(Dataset *ds)
     return columnValues(ds, QStringLiteral("lD")).join(u',');
 }
 
-void setInput(TFrm_S_ts &w, const QString &name, const QString &value)
+// The search window's inputs by the names the cases use.
+SearchForm form(TFrm_S_ts &w)
 {
-    if (name == u"from" || name == u"to") {
-        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
-    } else if (name == u"customer") {
-        w.Edit_name->setText(value);
-    } else if (name == u"operator") {
-        w.Edit_lianxiren->setText(value);
-    } else if (name == u"receiver") {
-        w.Combo_sf->setEditText(value);
-    } else if (name == u"level") {
-        w.Combo_zw->setEditText(value);
-    } else {
-        QFAIL(qPrintable(QStringLiteral("no input ") + name));
-    }
+    return {{{QStringLiteral("customer"), w.Edit_name}, {QStringLiteral("operator"), w.Edit_lianxiren}},
+            {{QStringLiteral("receiver"), w.Combo_sf}, {QStringLiteral("level"), w.Combo_zw}},
+            {{QStringLiteral("from"), w.DateTimePicker1}, {QStringLiteral("to"), w.DateTimePicker2}}};
 }
 
 } // namespace
@@ -292,8 +283,7 @@ private slots:
         TFrm_Main main;
         TFrm_S_ts w;
         w.show();
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
-            setInput(w, it.key(), it.value().toString());
+        form(w).set(inputs);
         w.Btn_Search->click();
         if (conditions.isEmpty()) {
             expectNothingToSearch(messages);

@@ -46,27 +46,15 @@ QString ids(Dataset *ds)
     return columnValues(ds, QStringLiteral("ScheduleID")).join(u',');
 }
 
-void setInput(TFrm_A_relation &w, const QString &name, const QString &value)
+// The search window's inputs by the names the cases use.
+SearchForm form(TFrm_A_relation &w)
 {
-    if (name == u"from" || name == u"to") {
-        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
-        return;
-    }
-    const QHash<QString, QLineEdit *> edits = {
-        {QStringLiteral("tm"), w.Edit_tel}, {QStringLiteral("money"), w.Edit_mobile},
-        {QStringLiteral("memo"), w.Edit_address}, {QStringLiteral("tel"), w.Edit_tel1},
-    };
-    const QHash<QString, QComboBox *> combos = {
-        {QStringLiteral("mode"), w.Combo_fw}, {QStringLiteral("company"), w.Combo_company},
-        {QStringLiteral("engineer"), w.Combo_people}, {QStringLiteral("subject"), w.Combo_depart},
-        {QStringLiteral("reason"), w.Combo_yuanyin}, {QStringLiteral("zt"), w.ComboBox1},
-    };
-    if (QLineEdit *e = edits.value(name))
-        e->setText(value);
-    else if (QComboBox *c = combos.value(name))
-        c->setEditText(value);
-    else
-        QFAIL(qPrintable(QStringLiteral("no input ") + name));
+    return {{{QStringLiteral("tm"), w.Edit_tel}, {QStringLiteral("money"), w.Edit_mobile},
+             {QStringLiteral("memo"), w.Edit_address}, {QStringLiteral("tel"), w.Edit_tel1}},
+            {{QStringLiteral("mode"), w.Combo_fw}, {QStringLiteral("company"), w.Combo_company},
+             {QStringLiteral("engineer"), w.Combo_people}, {QStringLiteral("subject"), w.Combo_depart},
+             {QStringLiteral("reason"), w.Combo_yuanyin}, {QStringLiteral("zt"), w.ComboBox1}},
+            {{QStringLiteral("from"), w.DateTimePicker1}, {QStringLiteral("to"), w.DateTimePicker2}}};
 }
 
 } // namespace
@@ -143,8 +131,7 @@ private slots:
         seedRepairs(home);
         TFrm_A_relation w;
         w.show();
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
-            setInput(w, it.key(), it.value().toString());
+        form(w).set(inputs);
         QCOMPARE(w.statement().sql(),
                  QStringLiteral("select * from S_SaleDetail where ") + asContainsConditions(conditions) + QStringLiteral("  ORDER BY ScheduleID"));
         w.Btn_Find->click();
@@ -160,7 +147,7 @@ private slots:
         seedRepairs(home);
         TFrm_A_relation w;
         w.show();
-        setInput(w, QStringLiteral("tm"), QStringLiteral("A100"));
+        form(w).set(QStringLiteral("tm"), QStringLiteral("A100"));
         w.Btn_Find->click();
         QCOMPARE(ids(w.result()), QStringLiteral("1"));
         w.Btn_Clear->click();
@@ -176,8 +163,8 @@ private slots:
         TFrm_A_relation w;
         w.show();
         for (const char *name : {"tm", "money", "mode", "company", "engineer", "subject", "memo", "reason", "tel", "zt"})
-            setInput(w, QString::fromLatin1(name), QStringLiteral("x"));
-        setInput(w, QStringLiteral("from"), QStringLiteral("2024-03-01"));
+            form(w).set(QString::fromLatin1(name), QStringLiteral("x"));
+        form(w).set(QStringLiteral("from"), QStringLiteral("2024-03-01"));
         w.Btn_Clear->click();
         QVERIFY(w.statement().sql().endsWith(QStringLiteral("(repairdate>=:v0)  ORDER BY ScheduleID")));
         QCOMPARE(w.statement().conditionCount(), 1);
@@ -191,7 +178,7 @@ private slots:
         seedRepairs(home);
         TFrm_A_relation w;
         w.show();
-        setInput(w, QStringLiteral("engineer"), QStringLiteral("老李"));
+        form(w).set(QStringLiteral("engineer"), QStringLiteral("老李"));
         w.Btn_Find->click();
         home.exec(QStringLiteral("insert into T_Schedule (engineer) values ('老李')"));
         w.refreshResult();

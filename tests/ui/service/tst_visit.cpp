@@ -67,21 +67,12 @@ QString ids(Dataset *ds)
     return columnValues(ds, QStringLiteral("ContactID")).join(u',');
 }
 
-void setInput(TFrm_S_hf &w, const QString &name, const QString &value)
+// The search window's inputs by the names the cases use.
+SearchForm form(TFrm_S_hf &w)
 {
-    if (name == u"from" || name == u"to") {
-        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
-    } else if (name == u"company") {
-        w.Edit_name->setText(value);
-    } else if (name == u"tel") {
-        w.Edit_lianxiren->setText(value);
-    } else if (name == u"visitor") {
-        w.Combo_sf->setEditText(value);
-    } else if (name == u"state") {
-        w.Combo_hy->setEditText(value);
-    } else {
-        QFAIL(qPrintable(QStringLiteral("no input ") + name));
-    }
+    return {{{QStringLiteral("company"), w.Edit_name}, {QStringLiteral("tel"), w.Edit_lianxiren}},
+            {{QStringLiteral("visitor"), w.Combo_sf}, {QStringLiteral("state"), w.Combo_hy}},
+            {{QStringLiteral("from"), w.DateTimePicker1}, {QStringLiteral("to"), w.DateTimePicker2}}};
 }
 
 // Runs fn on the modal dialog that the next exec() opens.
@@ -430,8 +421,7 @@ private slots:
         TFrm_Main main;
         TFrm_S_hf w;
         w.show();
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
-            setInput(w, it.key(), it.value().toString());
+        form(w).set(inputs);
         w.Btn_Search->click();
         if (conditions.isEmpty()) {
             expectNothingToSearch(messages);
@@ -452,8 +442,8 @@ private slots:
         TFrm_S_hf w;
         w.show();
         for (const char *name : {"company", "tel", "visitor", "state"})
-            setInput(w, QString::fromLatin1(name), QStringLiteral("x"));
-        setInput(w, QStringLiteral("to"), QStringLiteral("2024-03-01"));
+            form(w).set(QString::fromLatin1(name), QStringLiteral("x"));
+        form(w).set(QStringLiteral("to"), QStringLiteral("2024-03-01"));
         w.Btn_Clear->click();
         const SearchStatement s = VisitSearchStatement(w.input(), CurrentOperator());
         QCOMPARE(s.conditionCount(), 1);
