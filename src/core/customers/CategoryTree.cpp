@@ -1,5 +1,6 @@
 #include "core/customers/CategoryTree.h"
 #include "core/customers/CategoryCodes.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 
@@ -22,7 +23,7 @@ bool allDigits(const QString &text)
 bool fail(QString *error, const QSqlQuery &q)
 {
     if (error)
-        *error = q.lastError().text();
+        *error = DatabaseError::userText(q.lastError());
     return false;
 }
 

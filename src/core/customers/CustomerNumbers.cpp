@@ -2,6 +2,7 @@
 #include "core/base/StoredDate.h"
 #include "core/customers/CustomerRecords.h"
 #include "core/db/BoundStatement.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/db/NumberedInsert.h"
 
@@ -59,7 +60,7 @@ bool numberTaken(const QSqlDatabase &db, const QString &code, const QVariant &ex
         q.addBindValue(exceptId);
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = DatabaseError::userText(q.lastError());
         return false;
     }
     *taken = q.next();

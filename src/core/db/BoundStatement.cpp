@@ -1,4 +1,5 @@
 #include "core/db/BoundStatement.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Reconnect.h"
 
@@ -28,7 +29,7 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QStr
     if (run(query, sql, values))
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = DatabaseError::userText(query.lastError());
     return false;
 }
 

@@ -5,7 +5,8 @@
 
 // The one way a statement with values runs: prepared, every value bound
 // positionally in the form it is stored in (dates and times as ISO text),
-// then executed. On a failure error gets the database's text.
+// then executed. On a failure error gets the clerk's message, with the
+// database's own text as its detail.
 namespace BoundStatement {
 
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error = nullptr);

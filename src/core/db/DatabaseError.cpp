@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QThread>
 
 namespace DatabaseError {
@@ -66,6 +67,11 @@ QString userText(const QString &engineText)
     if (han.match(detail).hasMatch())
         return detail;
     return QStringLiteral("数据库操作失败") + kDetailMark + detail;
+}
+
+QString userText(const QSqlError &error)
+{
+    return userText(error.text());
 }
 
 bool isRetryable(const QString &engineText)

@@ -1,13 +1,17 @@
 #pragma once
 #include <QString>
 
+class QSqlError;
+
 // What a database error means for the clerk, in Chinese: a lock held by
 // another workstation, a duplicate number, a full disk, a damaged file...
 // The engine's own text follows as the detail, for whoever looks into it.
 namespace DatabaseError {
 
-// The message shown for an engine's error text; an empty text stays empty.
+// The message shown for an engine's error text; an empty text stays empty,
+// and a message made by this function stays as it is.
 QString userText(const QString &engineText);
+QString userText(const QSqlError &error);
 
 // The error is PostgreSQL's serialization failure (40001) or a deadlock
 // (40P01): the server rolled the unit back, and running the same unit again

@@ -1,4 +1,5 @@
 #include "core/db/Transaction.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/DatabaseFile.h"
 #include "core/db/Reconnect.h"
 #include "core/db/U_Data.h"
@@ -22,8 +23,10 @@ Transaction::Transaction(QSqlDatabase db, Mode mode) : m_db(std::move(db))
     if (d.open == 0) {
         // Nothing of the unit has run when the start fails: after a lost
         // connection is opened again, the start is simply tried once more.
-        if (!begin(mode) && (!Reconnect::afterFailure(m_db, &m_error) || !begin(mode)))
+        if (!begin(mode) && (!Reconnect::afterFailure(m_db, &m_error) || !begin(mode))) {
+            m_error = DatabaseError::userText(m_error);
             return;
+        }
         m_error.clear();
         d.failed = false;
         m_outermost = true;
@@ -40,11 +43,11 @@ bool Transaction::begin(Mode mode)
         // commit() and rollback() end this one as usual.
         QSqlQuery begin(m_db);
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            m_error = begin.lastError().text();
+            m_error = DatabaseError::userText(begin.lastError());
             return false;
         }
     } else if (!m_db.transaction()) {
-        m_error = m_db.lastError().text();
+        m_error = DatabaseError::userText(m_db.lastError());
         return false;
     } else if (mode == Mode::Immediate && !takeServerWriteLock()) {
         m_db.rollback();
@@ -67,7 +70,7 @@ bool Transaction::takeServerWriteLock()
     lock.addBindValue(qint64(DatabaseFile::kApplicationId));
     if (lock.exec())
         return true;
-    m_error = lock.lastError().text();
+    m_error = DatabaseError::userText(lock.lastError());
     return false;
 }
 
@@ -108,13 +111,13 @@ void Transaction::finish(bool commit)
         return;
     if (commit && !d.failed) {
         if (!m_db.commit()) {
-            m_error = m_db.lastError().text();
+            m_error = DatabaseError::userText(m_db.lastError());
             m_db.rollback();
         }
     } else {
         m_db.rollback();
         if (commit)
-            m_error = QStringLiteral("an inner step failed; the whole unit was rolled back");
+            m_error = QStringLiteral("其中一步没有完成，整个操作已撤销，什么也没有保存");
     }
     d.failed = false;
 }

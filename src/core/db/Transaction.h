@@ -23,6 +23,7 @@ public:
     bool isActive() const { return m_active; }
     bool commit();
     void rollback();
+    // Why the unit could not start or commit, as the clerk reads it.
     QString lastError() const { return m_error; }
 
     // Whether a unit is open on the connection (by its name).

@@ -1,4 +1,5 @@
 #include "core/maintenance/GridExport.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/maintenance/SpreadsheetFile.h"
 
@@ -85,7 +86,7 @@ bool writeRows(Dataset *dataset, const QList<GridColumn> &columns, const QString
     } else {
         if (!dataset->scanAll(query)) {
             if (error)
-                *error = query.lastError().text();
+                *error = DatabaseError::userText(query.lastError());
             return false;
         }
         const QSqlRecord rec = query.record();

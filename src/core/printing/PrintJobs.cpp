@@ -1,4 +1,5 @@
 #include "core/printing/PrintJobs.h"
+#include "core/db/DatabaseError.h"
 #include "core/printing/CapitalAmount.h"
 
 #include <QSqlError>
@@ -40,7 +41,7 @@ std::optional<BillTotals> savedBillTotals(const QSqlDatabase &db, const QString 
     q.addBindValue(billCode);
     if (!q.exec() || !q.next()) {
         if (error)
-            *error = q.lastError().text();
+            *error = DatabaseError::userText(q.lastError());
         return std::nullopt;
     }
     BillTotals totals;

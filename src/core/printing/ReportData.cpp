@@ -1,4 +1,5 @@
 #include "core/printing/ReportData.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 
 #include <QSqlError>
@@ -41,7 +42,7 @@ std::shared_ptr<TableData> TableData::fromSql(const QSqlDatabase &db, const QStr
         q.addBindValue(v);
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = DatabaseError::userText(q.lastError());
         return nullptr;
     }
     return readAll(q);
@@ -52,7 +53,7 @@ std::shared_ptr<TableData> TableData::fromDataset(const Dataset &dataset, QStrin
     QSqlQuery q(dataset.database());
     if (!dataset.scanAll(q)) {
         if (error)
-            *error = q.lastError().text();
+            *error = DatabaseError::userText(q.lastError());
         return nullptr;
     }
     return readAll(q);

@@ -1,4 +1,5 @@
 #include "core/sales/BillNumbers.h"
+#include "core/db/DatabaseError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,7 +38,7 @@ QString next(const QSqlDatabase &db, const QDate &day, QString *error)
     q.addBindValue(pre + u'%');
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = DatabaseError::userText(q.lastError());
         return QString();
     }
     // Text order would put ...10000 before ...9999; compare the running numbers.

@@ -4,7 +4,6 @@
 #include "core/db/Dataset.h"
 #include "core/db/Transaction.h"
 #include "core/sales/BillNumbers.h"
-#include "core/sales/SalesErrors.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,7 +30,7 @@ bool exec(QSqlQuery &q, QString *error)
     if (q.exec())
         return true;
     if (error)
-        *error = q.lastError().text();
+        *error = DatabaseError::userText(q.lastError());
     return false;
 }
 
@@ -165,10 +164,10 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
                                   QVariant(h.oldbill)})
             q.addBindValue(v);
         if (!q.exec()) {
-            result.error = q.lastError().text();
+            result.error = DatabaseError::userText(q.lastError());
             if (retry(t))
                 continue;
-            if (!IsUniqueKeyConflict(result.error))
+            if (!DatabaseError::isDuplicate(result.error))
                 return result;
             t.rollback();
             // The number after both the one refused and the largest stored.

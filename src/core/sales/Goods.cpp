@@ -1,8 +1,8 @@
 #include "core/sales/Goods.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/db/SearchStatement.h"
 #include "core/db/Transaction.h"
-#include "core/sales/SalesErrors.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,7 +22,7 @@ int codeTaken(const QSqlDatabase &db, const QString &code, const QVariant &excep
     q.addBindValue(code);
     q.addBindValue(exceptId.isValid() && !exceptId.isNull() ? exceptId : QVariant(-1));
     if (!q.exec() || !q.next()) {
-        *error = q.lastError().text();
+        *error = DatabaseError::userText(q.lastError());
         return -1;
     }
     return q.value(0).toInt() > 0 ? 1 : 0;
@@ -43,7 +43,7 @@ bool setFields(Dataset *goods, const Record &r)
 
 Result failed(const QString &error)
 {
-    return {IsUniqueKeyConflict(error) ? Outcome::Duplicate : Outcome::Failed, error};
+    return {DatabaseError::isDuplicate(error) ? Outcome::Duplicate : Outcome::Failed, error};
 }
 
 } // namespace
@@ -84,7 +84,7 @@ std::optional<Record> find(const QSqlDatabase &db, const QString &code, QString 
     q.addBindValue(code);
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = DatabaseError::userText(q.lastError());
         return std::nullopt;
     }
     if (!q.next())
@@ -179,7 +179,7 @@ Result update(Dataset *goods, const Record &record)
         q.addBindValue(record.code);
         q.addBindValue(oldCode);
         if (!q.exec()) {
-            error = q.lastError().text();
+            error = DatabaseError::userText(q.lastError());
             t.rollback();
             goods->refresh();
             return {Outcome::Failed, error};
@@ -201,7 +201,7 @@ bool setAutoCodeSwitch(const QSqlDatabase &db, bool on, QString *error)
     if (q.exec())
         return true;
     if (error)
-        *error = q.lastError().text();
+        *error = DatabaseError::userText(q.lastError());
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "core/sales/SalesReport.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/db/GridColumns.h"
 #include "core/maintenance/GridExport.h"
@@ -24,7 +25,7 @@ bool SalesReport::run(const QDate &from, const QDate &to, QString *error)
     m_query = QSqlQuery(m_ds->database());
     m_query.setForwardOnly(true);
     if (!m_ds->scanAll(m_query)) {
-        *error = m_query.lastError().text();
+        *error = DatabaseError::userText(m_query.lastError());
         return false;
     }
     const QSqlRecord rec = m_query.record();

@@ -1,5 +1,6 @@
 #include "core/service/RepairNumbers.h"
 #include "core/base/StoredDate.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/db/NumberedInsert.h"
 
@@ -38,7 +39,7 @@ QString RepairNumbers::NextRepairNo(const QSqlDatabase &db, const QDate &reportD
     q.addBindValue(pre + QStringLiteral("-%"));
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = DatabaseError::userText(q.lastError());
         return QString();
     }
     // Text order would put -10000 before -9999; compare the sequence values.

@@ -1,4 +1,5 @@
 #include "core/stats/StatsReports.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 
@@ -41,13 +42,13 @@ bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values, QStri
 {
     QSqlQuery q(db);
     if (!q.prepare(sql)) {
-        *error = q.lastError().text();
+        *error = DatabaseError::userText(q.lastError());
         return false;
     }
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        *error = q.lastError().text();
+        *error = DatabaseError::userText(q.lastError());
         return false;
     }
     if (result)

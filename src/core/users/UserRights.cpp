@@ -4,6 +4,7 @@
 #include "core/base/Session.h"
 #include "core/base/TextCodec.h"
 #include "core/customers/CategoryCodes.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Transaction.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ bool exec(QSqlQuery &q, QString *error)
     if (q.exec())
         return true;
     if (error)
-        *error = q.lastError().text();
+        *error = DatabaseError::userText(q.lastError());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/service/U_AddSchedule.h"
 #include "core/base/StoredDate.h"
+#include "core/db/DatabaseError.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
 #include "core/base/Money.h"
@@ -327,7 +328,7 @@ void TFrm_AddSchedule::Btn_OKClick()
         q.prepare(QStringLiteral("select ScheduleID from T_Schedule where tm=?"));
         q.addBindValue(barCode.trimmed());
         if (!q.exec()) {
-            Messages::error(q.lastError().text(), this);
+            Messages::error(DatabaseError::userText(q.lastError()), this);
             return;
         }
         if (q.next()) {

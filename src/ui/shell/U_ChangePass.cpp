@@ -1,4 +1,5 @@
 #include "ui/shell/U_ChangePass.h"
+#include "core/db/DatabaseError.h"
 #include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/Messages.h"
 #include "core/base/PasswordHash.h"
@@ -57,7 +58,7 @@ void TFrm_ChangePass::Btn_OKClick()
                          : QStringLiteral("select Password from admin where UserName=?"));
     q.addBindValue(userId > 0 ? QVariant(userId) : QVariant(name));
     if (!q.exec()) {
-        Messages::error(q.lastError().text(), this);
+        Messages::error(DatabaseError::userText(q.lastError()), this);
         return;
     }
     if (!q.next()) {
@@ -83,7 +84,7 @@ void TFrm_ChangePass::Btn_OKClick()
     u.addBindValue(PasswordHash::forStorage(Edit_New->text()));
     u.addBindValue(userId > 0 ? QVariant(userId) : QVariant(name));
     if (!u.exec()) {
-        Messages::error(u.lastError().text(), this);
+        Messages::error(DatabaseError::userText(u.lastError()), this);
         return;
     }
     Messages::box(this, QStringLiteral("修改密码成功!"), QStringLiteral("成功"), Messages::Icon::Information);

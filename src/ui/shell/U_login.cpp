@@ -1,4 +1,5 @@
 #include "ui/shell/U_login.h"
+#include "core/db/DatabaseError.h"
 #include "ui/widgets/DialogButtons.h"
 #include "core/base/AppPaths.h"
 #include "ui/widgets/Messages.h"
@@ -101,7 +102,7 @@ void TFrm_Login::Btn_OKClick()
     q.addBindValue(name);
     if (!q.exec()) {
         // An operator who cannot be read is not logged in: the session stays.
-        Messages::error(q.lastError().text(), this);
+        Messages::error(DatabaseError::userText(q.lastError()), this);
         Frm_Data()->config().writeInteger(QStringLiteral("login"), QStringLiteral("username"), Combo_User->currentIndex());
         return;
     }
@@ -143,7 +144,7 @@ void TFrm_Login::Btn_OKClick()
             success = true;
         } else {
             op = before;
-            Messages::error(error, this);
+            Messages::error(DatabaseError::userText(error), this);
         }
     }
     Frm_Data()->config().writeInteger(QStringLiteral("login"), QStringLiteral("username"), Combo_User->currentIndex());

@@ -1,6 +1,7 @@
 #include "ui/users/U_UserLimit.h"
 
 #include "core/base/Session.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/U_Data.h"
 #include "ui/widgets/Messages.h"
 
@@ -111,7 +112,7 @@ void TFrm_UserLimit::FormShow()
             while (q.next())
                 Combo_User->addItem(q.value(0).toString());
         else
-            error = q.lastError().text();
+            error = DatabaseError::userText(q.lastError());
         Combo_User->setCurrentIndex(-1);
     }
     if (m_mode == Mode::EditOperator) {

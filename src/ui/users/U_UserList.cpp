@@ -1,6 +1,7 @@
 #include "ui/users/U_UserList.h"
 
 #include "core/base/Session.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/U_Data.h"
 #include "core/users/UserRights.h"
 #include "ui/users/U_UserLimit.h"
@@ -102,7 +103,7 @@ void TFrm_UserList::LoadUsers()
     ListView1->clear();
     QSqlQuery q(Frm_Data()->ADOConnection1());
     if (!q.exec(QStringLiteral("select UserID, UserName, PartName, Remark, IsUser from admin order by UserID"))) {
-        Messages::error(q.lastError().text(), this);
+        Messages::error(DatabaseError::userText(q.lastError()), this);
         return;
     }
     while (q.next()) {
@@ -118,7 +119,7 @@ void TFrm_UserList::LoadRoles()
     ListView2->clear();
     QSqlQuery q(Frm_Data()->ADOConnection1());
     if (!q.exec(QStringLiteral("select PartID, PartName from T_Part order by PartID"))) {
-        Messages::error(q.lastError().text(), this);
+        Messages::error(DatabaseError::userText(q.lastError()), this);
         return;
     }
     while (q.next()) {

@@ -1,4 +1,5 @@
 #include "ui/widgets/U_Field.h"
+#include "core/db/DatabaseError.h"
 #include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/Messages.h"
 #include "core/db/Transaction.h"
@@ -67,7 +68,7 @@ void ColumnChooserDialog::fill()
         q.addBindValue(shown);
         q.addBindValue(m_key);
         if (!q.exec()) {
-            Messages::error(q.lastError().text(), this);
+            Messages::error(DatabaseError::userText(q.lastError()), this);
             continue;
         }
         while (q.next())

@@ -5,6 +5,7 @@
 #include "core/sales/Goods.h"
 #include "TestHome.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -140,6 +141,8 @@ private slots:
         openGoods(home);
         const Goods::Result r = Goods::update(home.data()->Qry_Goods, ring("SP0009"));
         QCOMPARE(r.outcome, Goods::Outcome::Failed);
+        // Said in Chinese, with the database's words as the detail.
+        QVERIFY2(r.error.contains(QRegularExpression(QStringLiteral("^\\p{Han}.*\n详细信息: .*locked"))), qPrintable(r.error));
         QCOMPARE(home.scalar("select GoodsCode from T_Goods").toString(), QStringLiteral("SP0001"));
         QCOMPARE(home.scalar("select GoodsName from T_Goods").toString(), QStringLiteral("戒指"));
         QCOMPARE(home.data()->Qry_Goods->fieldText("GoodsCode"), QStringLiteral("SP0001"));
