@@ -3,7 +3,6 @@
 // was told it saved. The other copy is this test program started again with
 // --writer (see writerMain).
 #include "TestHome.h"
-#include "cli/Cli.h"
 #include "core/customers/CustomerNumbers.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/DatabaseFile.h"
@@ -23,7 +22,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 #include <QThread>
 
 #include <cstdio>
@@ -452,12 +450,11 @@ private slots:
 
         Writer holder(QStringLiteral("hold"), home.dbPath(), 2000);
         QVERIFY(holder.waitForLines(1));
-        QString out, err;
-        QTextStream o(&out), e(&err);
         const QStringList args{QStringLiteral("--db"), home.dbPath(), QStringLiteral("restore"), backup};
-        QCOMPARE(Cli::run(args, o, e), 1);
-        QVERIFY2(err.contains(QStringLiteral("正被其他程序使用")), qPrintable(err));
-        QCOMPARE(Cli::run(args + QStringList{QStringLiteral("--force")}, o, e), 0);
+        const CliResult refused = runCli(args);
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("正被其他程序使用")), qPrintable(refused.err));
+        QCOMPARE(runCli(args + QStringList{QStringLiteral("--force")}).code, 0);
         QVERIFY(holder.finish());
         QVERIFY(home.data()->connectTo(home.dbPath()));
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom where Company='restored-mark'")).toInt(), 1);

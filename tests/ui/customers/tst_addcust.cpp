@@ -1,6 +1,5 @@
 // The customer editor: numbering, the checks, the stored and derived fields,
 // the cascades of a changed number or name, and the customer commands.
-#include "cli/Cli.h"
 #include "ui/customers/CustomerCommands.h"
 #include "core/customers/CustomerNumbers.h"
 #include "ui/widgets/DictComboBox.h"
@@ -556,11 +555,10 @@ private slots:
 
     void cliPrintsInitials()
     {
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        QCOMPARE(Cli::run({QStringLiteral("pinyin"), QStringLiteral("张三"), QStringLiteral("王芳2")}, o, e), 0);
-        QCOMPARE(out, QStringLiteral("zs\nwf2\n"));
-        QCOMPARE(Cli::run({QStringLiteral("pinyin")}, o, e), 2);
+        const CliResult r = runCli({QStringLiteral("pinyin"), QStringLiteral("张三"), QStringLiteral("王芳2")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("zs\nwf2\n"));
+        QCOMPARE(runCli({QStringLiteral("pinyin")}).code, 2);
     }
 
     void grab()
