@@ -238,6 +238,16 @@ private:
     QStringList m_lines;
 };
 
+// A backup holding the customer "restored-mark", which the database then no
+// longer has; empty, with the reason in *error, when the backup fails.
+QString backupWithMark(TestHome &home, const QTemporaryDir &folder, QString *error)
+{
+    home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
+    const QString backup = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), kReportDay, error);
+    home.exec(QStringLiteral("delete from Custom where Company='restored-mark'"));
+    return backup;
+}
+
 } // namespace
 
 class TestSharedWriters : public QObject
@@ -387,11 +397,9 @@ private slots:
         SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
-        home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
         QString error;
-        const QString backup = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), kReportDay, &error);
+        const QString backup = backupWithMark(home, folder, &error);
         QVERIFY2(!backup.isEmpty(), qPrintable(error));
-        home.exec(QStringLiteral("delete from Custom where Company='restored-mark'"));
 
         Writer writer(QStringLiteral("marked"), home.dbPath(), 600);
         QVERIFY(writer.waitForLines(50));
@@ -417,11 +425,9 @@ private slots:
         SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
-        home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
         QString error;
-        const QString backup = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), kReportDay, &error);
+        const QString backup = backupWithMark(home, folder, &error);
         QVERIFY(!backup.isEmpty());
-        home.exec(QStringLiteral("delete from Custom where Company='restored-mark'"));
 
         Writer holder(QStringLiteral("hold"), home.dbPath(), 9000);
         QVERIFY(holder.waitForLines(1));
@@ -441,11 +447,9 @@ private slots:
         SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
-        home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
         QString error;
-        const QString backup = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), kReportDay, &error);
+        const QString backup = backupWithMark(home, folder, &error);
         QVERIFY(!backup.isEmpty());
-        home.exec(QStringLiteral("delete from Custom where Company='restored-mark'"));
         home.data()->disconnectDatabase();
 
         Writer holder(QStringLiteral("hold"), home.dbPath(), 2000);
