@@ -1,7 +1,11 @@
 #include "core/db/DatabaseFile.h"
+#include "core/base/AppPaths.h"
+#include "core/db/SqlDialect.h"
+
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -47,6 +51,23 @@ bool tableNames(sqlite3 *db, QSet<QString> *names)
     return rc == SQLITE_DONE;
 }
 
+// The plain indexes schema.sql makes, each as "CREATE INDEX IF NOT EXISTS":
+// a database made by an earlier version gets the ones added since, which
+// keep its lists and searches fast.
+QStringList schemaIndexes()
+{
+    QFile file(databaseScriptsDir() + QStringLiteral("/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression index(QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+\\s+ON\\s.*)$"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    QStringList statements;
+    for (const QString &statement : SqlDialect::scriptStatements(QString::fromUtf8(file.readAll())))
+        if (const auto m = index.match(statement); m.hasMatch())
+            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + m.captured(1);
+    return statements;
+}
 } // namespace
 
 const QStringList &requiredTables()
@@ -134,6 +155,9 @@ void upgrade(const QSqlDatabase &db)
     for (const UniqueNumber &u : uniqueNumbers())
         q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %3 <> ''")
                        .arg(QLatin1String(u.index), QLatin1String(u.table), QLatin1String(u.column)));
+    // An index on a column an older table lacks is left out.
+    for (const QString &index : schemaIndexes())
+        q.exec(index);
 }
 
 InUse openElsewhere(const QString &path)

@@ -33,10 +33,11 @@ struct Inspection {
 // program's database are not ours. The file is never written.
 Inspection inspect(const QString &path);
 
-// Marks an unmarked database of ours and creates the unique indexes on
+// Marks an unmarked database of ours, creates the unique indexes on
 // generated numbers where the stored data allows them (an index that
-// duplicates stop is left out; the data check names the duplicates).
-// Never fails the connection: errors are ignored.
+// duplicates stop is left out; the data check names the duplicates), and
+// every other index of the schema it lacks. Never fails the connection:
+// errors are ignored.
 void upgrade(const QSqlDatabase &db);
 
 // The unique indexes on generated numbers: name, table, column. A number may

@@ -25,6 +25,23 @@ bool afterFailure(QSqlDatabase db, QString *engineText)
     return false;
 }
 
+bool ensureAlive(QSqlDatabase db)
+{
+    if (db.driverName() != QLatin1String("QPSQL") || Transaction::isOpen(db))
+        return true;
+    QString text;
+    if (db.isOpen()) {
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("select 1")))
+            return true;
+        text = failureText(probe, db);
+    }
+    if (afterFailure(db, &text))
+        return true;
+    // Any other failure of the probe leaves the connection as it is.
+    return db.isOpen() && !DatabaseError::isConnectionLost(text);
+}
+
 QString failureText(const QSqlQuery &q, const QSqlDatabase &db)
 {
     const QString text = q.lastError().text();

@@ -18,6 +18,13 @@ namespace Reconnect {
 // back as a whole; the next unit opens the connection again.
 bool afterFailure(QSqlDatabase db, QString *engineText);
 
+// Before a piece of work that may run statements of its own (a window, a
+// command): when the server connection turns out to be lost, and no
+// transaction is open on it, opens it again, so that work starts on a live
+// connection. Costs one small round trip on a server; nothing on SQLite.
+// Returns false only when the connection is lost and cannot be opened.
+bool ensureAlive(QSqlDatabase db);
+
 // The engine's text of a statement that failed on q; a statement that could
 // not run because the connection is closed says so.
 QString failureText(const class QSqlQuery &q, const QSqlDatabase &db);

@@ -7,6 +7,7 @@
 #include "core/base/Session.h"
 #include "core/base/SoftInfo.h"
 #include "ui/shell/U_ChangePass.h"
+#include "core/db/Reconnect.h"
 #include "core/db/U_Data.h"
 #include "ui/shell/U_login.h"
 
@@ -134,6 +135,10 @@ void TFrm_Main::run(Command command, const QVariant &arg)
     QAction *a = action(command);
     if ((a && !a->isEnabled()) || isNotBuiltYet(command))
         return;
+    // A window or command may run statements of its own: after the server
+    // restarted it starts on a connection opened again.
+    if (TFrm_Data *data = Frm_Data(); data && data->DbConnected)
+        Reconnect::ensureAlive(data->ADOConnection1());
     if (const auto replaced = m_replacedHandlers.value(command)) {
         replaced(arg);
         return;

@@ -126,13 +126,16 @@ private slots:
     }
 
     // An older database of ours, made before databases were marked, is
-    // opened and marked; one with duplicated numbers opens without the
-    // unique index the duplicates stop, and the data check names them.
+    // opened and marked, and gets the indexes added since; one with
+    // duplicated numbers opens without the unique index the duplicates stop,
+    // and the data check names them.
     void olderDatabaseOfOursOpens()
     {
         SKIP_ON_POSTGRES("the mark and version of an SQLite file");
         TestHome home;
         home.exec(QStringLiteral("drop index UX_Custom_CustCode"));
+        home.exec(QStringLiteral("drop index IX_Sale_BillDate"));
+        home.exec(QStringLiteral("drop index IX_SaleDetail_BillCode"));
         home.exec(QStringLiteral("PRAGMA application_id = 0"));
         home.exec(QStringLiteral("PRAGMA user_version = 0"));
         home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH0007', 'a'), ('KH0007', 'b'), ('', 'c'), ('', 'd')"));
@@ -143,6 +146,9 @@ private slots:
         QCOMPARE(home.scalar(QStringLiteral("PRAGMA user_version")).toInt(), DatabaseFile::kSchemaVersion);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from sqlite_master where name='UX_Custom_CustCode'")).toInt(), 0);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from sqlite_master where name='UX_Schedule_danhao'")).toInt(), 1);
+        QCOMPARE(home.scalar(QStringLiteral("select sql from sqlite_master where name='IX_Sale_BillDate'")).toString(),
+                 QStringLiteral("CREATE INDEX IX_Sale_BillDate ON T_SALE (BillDate, BillCode)"));
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from sqlite_master where name='IX_SaleDetail_BillCode'")).toInt(), 1);
 
         const DataCheckReport report = DataCheck::run(home.data()->ADOConnection1());
         QVERIFY(!report.ok());

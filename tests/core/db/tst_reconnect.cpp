@@ -8,6 +8,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
 #include "core/db/PostgresAddress.h"
+#include "core/db/Reconnect.h"
 #include "core/db/U_Data.h"
 #include "core/service/RepairNumbers.h"
 
@@ -173,13 +174,56 @@ private slots:
         QCOMPARE(data.Qry_Count->fieldValue(QStringLiteral("n")).toInt(), 2);
     }
 
+    // A statement of a window's own, not run through a dataset, works again
+    // once the next command has checked the connection.
+    void ownStatementsCarryOnAfterTheCheck_data() { ways_data(); }
+    void ownStatementsCarryOnAfterTheCheck()
+    {
+        QFETCH(QString, how);
+        TFrm_Data data;
+        connectNew(data, 3);
+        loseConnection(how, data);
+        QSqlQuery before(data.ADOConnection1());
+        QVERIFY(!before.exec(QStringLiteral("select count(*) from Custom")));
+        QVERIFY(Reconnect::ensureAlive(data.ADOConnection1()));
+        QSqlQuery after(data.ADOConnection1());
+        QVERIFY2(after.exec(QStringLiteral("select count(*) from Custom")) && after.next(), qPrintable(after.lastError().text()));
+        QCOMPARE(after.value(0).toInt(), 3);
+        // A live connection is left as it is.
+        QVERIFY(Reconnect::ensureAlive(data.ADOConnection1()));
+        QVERIFY(after.exec(QStringLiteral("select count(*) from Custom")));
+    }
+
     // A connection the server refuses says why in Chinese.
+    void refusedConnectionIsExplained_data()
+    {
+        QTest::addColumn<QString>("user");       // empty: the cluster's own user
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("no such database") << QString() << "no_such_shop" << "数据库服务器上没有这个数据库";
+        QTest::newRow("wrong password") << "password_checked:wrong" << "postgres" << "数据库用户名或密码不对";
+    }
     void refusedConnectionIsExplained()
     {
+        QFETCH(QString, user);
+        QFETCH(QString, database);
+        QFETCH(QString, meaning);
+        // The cluster asks this role, and only it, for its password.
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        PostgresAddress::configure(admin, PostgresAddress::withDatabase(m_address, QStringLiteral("postgres")));
+        QVERIFY(admin.open());
+        QSqlQuery(admin).exec(QStringLiteral("create role password_checked login password 'right'"));
+        admin.close();
+        admin = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+
+        QString address = PostgresAddress::withDatabase(m_address, database);
+        if (!user.isEmpty())
+            address.replace(QStringLiteral("//postgres@"), QStringLiteral("//%1@").arg(user));
         TFrm_Data data;
         QString error;
-        QVERIFY(!data.connectTo(PostgresAddress::withDatabase(m_address, QStringLiteral("no_such_shop")), &error));
-        QVERIFY2(error.startsWith(QStringLiteral("数据库服务器上没有这个数据库")), qPrintable(error));
+        QVERIFY(!data.connectTo(address, &error));
+        QVERIFY2(error.startsWith(meaning), qPrintable(error));
         QVERIFY(!data.DbConnected);
     }
 };

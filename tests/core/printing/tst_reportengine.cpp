@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "TestHome.h"
 #include "core/db/Dataset.h"
 #include "core/printing/PrintJobs.h"
@@ -50,36 +51,6 @@ QString run(const QString &program, const QStringList &args)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString &pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString &line : info.split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-// A text without blanks, so a check does not depend on how pdftotext spaces
-// out the columns. The CJK fonts share one glyph between some ideographs and
-// their radicals or variants (用 and ⽤, 户 and 戶, 门 and ⻔), and a PDF's
-// text names the first of them: compatibility normalisation and a short
-// table fold them together, on both sides of a check.
-QString folded(QString text)
-{
-    text = text.normalized(QString::NormalizationForm_KC);
-    static const QList<QPair<QChar, QChar>> variants = {{u'戶', u'户'}, {u'⻔', u'门'}, {u'⻓', u'长'}, {u'⻢', u'马'},
-                                                        {u'⻋', u'车'}, {u'⻅', u'见'}, {u'⻆', u'角'}, {u'⻘', u'青'}};
-    for (const auto &[from, to] : variants)
-        text.replace(from, to);
-    text.remove(u' ');
-    return text;
-}
-
-QString pdfText(const QString &pdf)
-{
-    return folded(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
 }
 
 QImage pageImage(Renderer &renderer, int page, double dpi)
@@ -176,10 +147,10 @@ void TestReportEngine::builtInLayoutToPdf()
     QVERIFY2(renderer.writePdf(pdf, &error), qPrintable(error));
     if (qEnvironmentVariableIsSet("AFTERSALES_GRAB_DIR"))
         pageImage(renderer, 0, 100).save(QDir(qEnvironmentVariable("AFTERSALES_GRAB_DIR")).filePath(report + QStringLiteral(".png")));
-    QCOMPARE(pdfPages(pdf), pages);
-    const QString text = pdfText(pdf);
+    QCOMPARE(PdfText::pages(pdf), pages);
+    const QString text = PdfText::read(pdf);
     for (const QString &t : texts)
-        QVERIFY2(text.contains(folded(t)), qPrintable(t + QStringLiteral(" missing in:\n") + text));
+        QVERIFY2(text.contains(PdfText::folded(t)), qPrintable(t + QStringLiteral(" missing in:\n") + text));
 }
 
 void TestReportEngine::pagesAndExpressions()
@@ -247,7 +218,7 @@ void TestReportEngine::stretchedTextWrapsByCharacter()
 
     const QString pdf = m_out.filePath(QStringLiteral("wrap.pdf"));
     QVERIFY(renderer.writePdf(pdf));
-    QVERIFY2(pdfText(pdf).remove(u'\n').contains(folded(longText)), "every character of the memo is printed");
+    QVERIFY2(PdfText::read(pdf).remove(u'\n').contains(PdfText::folded(longText)), "every character of the memo is printed");
 }
 
 void TestReportEngine::templatesLoadSaveAndFallBack()
@@ -364,11 +335,11 @@ void TestReportEngine::billTotalsCountSavedLinesOnly()
     QVERIFY(renderer.writePdf(pdf));
     if (qEnvironmentVariableIsSet("AFTERSALES_GRAB_DIR"))
         pageImage(renderer, 0, 100).save(QDir(qEnvironmentVariable("AFTERSALES_GRAB_DIR")).filePath(QStringLiteral("frx_Bills.png")));
-    QCOMPARE(pdfPages(pdf), 1);
-    const QString text = pdfText(pdf);
+    QCOMPARE(PdfText::pages(pdf), 1);
+    const QString text = PdfText::read(pdf);
     for (const char *t : {"金福珠宝", "销售单", "XS202612120001", "2026-12-12", "张三", "国庆活动", "杭州市西湖区文三路1号", "88001",
                              "商品编码", "足金手镯", "银耳钉", "150.00", "大写金额", "贰佰元整", "合计:", "200.00", "制单人:小林"})
-        QVERIFY2(text.contains(folded(QString::fromUtf8(t))), t);
+        QVERIFY2(text.contains(PdfText::folded(QString::fromUtf8(t))), t);
     QVERIFY(!text.contains(QStringLiteral("1000")));
     QVERIFY(!billReportData(data->ADOConnection1(), QStringLiteral("XS-NONE")));
 }

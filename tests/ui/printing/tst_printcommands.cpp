@@ -1,5 +1,6 @@
 // The print and design commands: previews, PDF export, the designer and its
 // template file.
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "core/printing/Reports.h"
 #include "ui/printing/PrintCommands.h"
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -46,16 +46,6 @@ private:
 };
 
 namespace {
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    text.replace(u'戶', u'户').replace(u'⻔', u'门');
-    return text.remove(u' ');
-}
-
 void grab(QWidget *w, const QString &name)
 {
     if (qEnvironmentVariableIsSet("AFTERSALES_GRAB_DIR"))
@@ -149,7 +139,7 @@ void TestPrintCommands::printCommandsPreviewAndExport()
     });
     QVERIFY(opened);
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("已导出PDF文件: ") + QDir::toNativeSeparators(pdf)});
-    const QString text = pdfText(pdf);
+    const QString text = PdfText::read(pdf);
     for (const QString &t : texts)
         QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in ") + text));
 }
@@ -267,7 +257,7 @@ void TestPrintCommands::designerEditsUndoesAndSaves()
     const QString pdf = m_out.filePath(QStringLiteral("designed.pdf"));
     files.names << pdf;
     QVERIFY(runModal<TFrm_Preview>(QStringLiteral("P_CustBasic"), [](TFrm_Preview *preview) { QVERIFY(preview->Btn_PdfClick()); }));
-    QVERIFY2(pdfText(pdf).contains(QStringLiteral("会员:M1001")), qPrintable(pdfText(pdf)));
+    QVERIFY2(PdfText::read(pdf).contains(QStringLiteral("会员:M1001")), qPrintable(PdfText::read(pdf)));
 }
 
 QTEST_MAIN(TestPrintCommands)

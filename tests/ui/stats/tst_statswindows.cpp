@@ -15,6 +15,7 @@
 #include "ui/shell/Commands.h"
 #include "ui/shell/U_Main.h"
 #include "ui/widgets/DataGrid.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -263,15 +263,11 @@ private slots:
         }
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is missing");
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished());
-        // Radicals the PDF's font maps some ideographs to read as the ideographs.
-        const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString text = PdfText::read(pdf);
         QVERIFY2(text.contains(QStringLiteral("工程师安装次数统计")), qPrintable(text));
         // The grid's row, then the chart's title and labels below it.
         const int row = int(text.indexOf(QStringLiteral("老李")));
-        const int chartTitle = int(text.indexOf(QStringLiteral("维修工程师按月统计\n2024-03-01 ~ 2024-04-30")));
+        const int chartTitle = int(text.indexOf(PdfText::folded(QStringLiteral("维修工程师按月统计\n2024-03-01 ~ 2024-04-30"))));
         QVERIFY2(row >= 0 && chartTitle > row, qPrintable(text));
         QVERIFY(text.indexOf(QStringLiteral("小王"), chartTitle) > chartTitle);
         if (!grabDir().isEmpty())
