@@ -120,6 +120,7 @@ TFrm_A_Sale::TFrm_A_Sale(QWidget *parent) : QWidget(parent)
     Grid_Sale->setReadOnly(true);
     Grid_Sale->setFooterVisible(true);
     Grid_Sale->setFooterColor(Qt::yellow);
+    Grid_Sale->setPrintPageFooter(true);
     QTableView *view = Grid_Sale->view();
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setAlternatingRowColors(true);

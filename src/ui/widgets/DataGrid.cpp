@@ -4,6 +4,7 @@
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPageLayout>
@@ -564,16 +565,20 @@ QRect DataGrid::render(QPainter &p, QPagedPaintDevice *device, const QString &ti
     for (const Column &c : cols)
         headers << (c.caption.isEmpty() ? m_ds->displayLabel(c.field) : c.caption);
     const int headerH = rowHeight(headers, bold);
-    int y = area.top();
-    if (!title.isEmpty()) {
-        p.setFont(titleFont);
-        const int th = p.fontMetrics().height() * 2;
-        p.drawText(QRect(area.left(), y, area.width(), th), Qt::AlignCenter, title);
-        y += th;
-    }
-    drawRow(y, headerH, headers, bold, {});
-    y += headerH;
+    p.setFont(titleFont);
+    const int titleH = title.isEmpty() ? 0 : p.fontMetrics().height() * 2;
+    p.setFont(body);
+    const int footerH = m_printPageFooter ? p.fontMetrics().height() * 3 / 2 : 0;
+    const int bottom = area.bottom() - footerH;
 
+    // The rows are laid out before anything is painted, so that every
+    // page's footer can name the number of pages.
+    struct Line {
+        QStringList texts;
+        int height;
+        bool sums;
+    };
+    QVector<Line> lines;
     QVector<int> align(cols.size(), Qt::AlignLeft);
     for (int r = 0; r < m_ds->fetchedCount(); ++r) {
         QStringList texts;
@@ -585,14 +590,7 @@ QRect DataGrid::render(QPainter &p, QPagedPaintDevice *device, const QString &ti
                 align[i] = Qt::AlignRight;
         }
         const int h = rowHeight(texts, body);
-        if (y + h > area.bottom()) {
-            device->newPage();
-            y = area.top();
-            drawRow(y, headerH, headers, bold, {});
-            y += headerH;
-        }
-        drawRow(y, h, texts, body, align);
-        y += h;
+        lines.append({texts, h, false});
     }
     QStringList sums;
     bool anySum = false;
@@ -600,16 +598,57 @@ QRect DataGrid::render(QPainter &p, QPagedPaintDevice *device, const QString &ti
         sums << (c.sum ? DatasetModel::sumText(m_ds->sum(c.field)) : QString());
         anySum = anySum || c.sum;
     }
-    if (anySum) {
-        const int h = rowHeight(sums, bold);
-        if (y + h > area.bottom()) {
-            device->newPage();
-            y = area.top();
+    if (anySum)
+        lines.append({sums, rowHeight(sums, bold), true});
+    // A data row on a new page comes under the header again; the sums row
+    // does not.
+    QVector<int> pageOf(lines.size());
+    int pages = 1;
+    for (int i = 0, y = area.top() + titleH + headerH; i < lines.size(); ++i) {
+        if (y + lines[i].height > bottom) {
+            ++pages;
+            y = area.top() + (lines[i].sums ? 0 : headerH);
         }
-        drawRow(y, h, sums, bold, QVector<int>(cols.size(), Qt::AlignRight));
-        y += h;
+        pageOf[i] = pages - 1;
+        y += lines[i].height;
     }
-    return QRect(area.left(), y, area.width(), qMax(0, area.bottom() - y));
+
+    const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"));
+    auto drawFooter = [&](int page) {
+        if (!m_printPageFooter)
+            return;
+        p.setFont(body);
+        const QRect room(area.left(), bottom, area.width(), footerH);
+        p.drawText(room, Qt::AlignLeft | Qt::AlignBottom, printed);
+        p.drawText(room, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("第%1页 共%2页").arg(page + 1).arg(pages));
+    };
+    int y = area.top();
+    if (!title.isEmpty()) {
+        p.setFont(titleFont);
+        p.drawText(QRect(area.left(), y, area.width(), titleH), Qt::AlignCenter, title);
+        y += titleH;
+    }
+    drawRow(y, headerH, headers, bold, {});
+    y += headerH;
+    for (int i = 0, page = 0; i < lines.size(); ++i) {
+        if (pageOf[i] != page) {
+            drawFooter(page);
+            device->newPage();
+            page = pageOf[i];
+            y = area.top();
+            if (!lines[i].sums) {
+                drawRow(y, headerH, headers, bold, {});
+                y += headerH;
+            }
+        }
+        if (lines[i].sums)
+            drawRow(y, lines[i].height, lines[i].texts, bold, QVector<int>(cols.size(), Qt::AlignRight));
+        else
+            drawRow(y, lines[i].height, lines[i].texts, body, align);
+        y += lines[i].height;
+    }
+    drawFooter(pages - 1);
+    return QRect(area.left(), y, area.width(), qMax(0, bottom - y));
 }
 
 void DataGrid::printPreview(const QString &title)

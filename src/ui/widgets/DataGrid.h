@@ -71,6 +71,9 @@ public:
     // last page (inside the page margins).
     QRect render(QPainter &painter, QPagedPaintDevice *device, const QString &title);
     void printPreview(const QString &title);
+    // Printed pages end with the print date and time on the left and
+    // "第n页 共m页" on the right.
+    void setPrintPageFooter(bool on) { m_printPageFooter = on; }
 
     // Incremental search: typed is what was just typed in the grid. Text
     // typed within the keyboard input interval adds to the text sought; the
@@ -99,6 +102,7 @@ private:
     QList<Column> m_columns;
     QList<int> m_markOrder;
     bool m_syncing = false;
+    bool m_printPageFooter = false;
     QString m_typed;              // the text the incremental search seeks
     QElapsedTimer m_typedTimer;   // since the last character of it
 };

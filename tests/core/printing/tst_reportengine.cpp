@@ -1,5 +1,6 @@
 #include "PdfText.h"
 #include "TestHome.h"
+#include "ToolOutput.h"
 #include "core/db/Dataset.h"
 #include "core/printing/PrintJobs.h"
 #include "core/printing/ReportRenderer.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,15 +43,6 @@ private:
 
 namespace {
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QImage pageImage(Renderer &renderer, int page, double dpi)
 {
@@ -398,7 +389,7 @@ void TestReportEngine::barcodesReadBack()
     renderer.prepare();
     const QString png = m_out.filePath(report + QStringLiteral(".png"));
     QVERIFY(pageImage(renderer, 0, 200).save(png));
-    const QString found = run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
+    const QString found = toolOutput(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
     QVERIFY2(found.split(u'\n').contains(expected), qPrintable(found));
 }
 

@@ -1,5 +1,6 @@
 // Grids bound from the column metadata: binding, saving, the column
 // dialogs, the sort text, footer sums and printing.
+#include "PdfText.h"
 #include "ui/widgets/DataGrid.h"
 #include "core/db/DatasetModel.h"
 #include "ui/widgets/GridBinding.h"
@@ -241,11 +242,28 @@ private slots:
         ds->refresh();
         DataGrid grid;
         BindGridColumns(&grid, ds, QStringLiteral("Custom"));
+        grid.setPrintPageFooter(true);
         QTemporaryDir dir;
-        QPdfWriter pdf(dir.filePath(QStringLiteral("grid.pdf")));
-        grid.render(&pdf, QStringLiteral("用户资料"));
+        const QString file = dir.filePath(QStringLiteral("grid.pdf"));
+        {
+            QPdfWriter pdf(file);
+            grid.render(&pdf, QStringLiteral("用户资料"));
+        }
         QCOMPARE(ds->fetchedCount(), 122);   // every row, not only those on screen
-        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("grid.pdf"))).size() > 2000);
+        // Every page ends with the date printed and its number of all.
+        const int pages = PdfText::pages(file);
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+        const QStringList text = PdfText::read(file).split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(text.size(), pages);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        for (int page = 1; page <= pages; ++page) {
+            const QString footer = QStringLiteral("第%1页共%2页").arg(page).arg(pages);
+            QVERIFY2(text[page - 1].contains(footer) && text[page - 1].contains(today), qPrintable(text[page - 1]));
+        }
+        // Every row is printed.
+        const QString all = text.join(u'\n') + u'\n';
+        for (int i = 0; i < 120; ++i)
+            QVERIFY2(all.contains(QStringLiteral("\nP%1\n").arg(i)), qPrintable(QString::number(i)));
     }
 
     void grab()
