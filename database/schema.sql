@@ -369,17 +369,19 @@ CREATE INDEX IX_Tempdiqu_RunID ON T_Tempdiqu (RunID);
 CREATE INDEX IX_Tempgy_RunID ON T_Tempgy (RunID);
 
 -- ---------------------------------------------------------------- saved queries
+-- Customers are joined by a filled number only: many customers may have an
+-- empty one, and a record of such a customer would be repeated for each.
 -- Return visits with the customer's counter, phone, model and product.
 CREATE VIEW V_hf AS
 SELECT c.ContactID, c.CustCode, c.Name, c.Birthday, c.memo1, c.memo2, c.F_User,
        c.Company, c.zt, c.tx, c.txDate, c.tel,
        u.lianxi, u.model, u.people1, u.zw
-  FROM Contact c LEFT JOIN Custom u ON u.CustCode = c.CustCode;
+  FROM Contact c LEFT JOIN Custom u ON u.CustCode = c.CustCode AND c.CustCode <> '';
 
 -- Repair records with the customer's counter.
 CREATE VIEW S_SaleDetail AS
 SELECT s.*, u.lianxi
-  FROM T_Schedule s LEFT JOIN Custom u ON u.CustCode = s.CustCode;
+  FROM T_Schedule s LEFT JOIN Custom u ON u.CustCode = s.CustCode AND s.CustCode <> '';
 
 -- Sales lines with their bill header.
 CREATE VIEW S_BillDetail AS
@@ -396,12 +398,12 @@ SELECT h.BillDate AS installdate, d.GoodsName AS goodsname, u.largess, u.model,
        COALESCE(d.Number, 1) AS tj, u.CustCode, u.Company
   FROM T_SALEDetail d
   JOIN T_SALE h ON h.BillCode = d.BillCode
-  JOIN Custom u ON u.CustCode = h.CustCode;
+  JOIN Custom u ON u.CustCode = h.CustCode AND h.CustCode <> '';
 
 -- Repairs with the customer's region.
 CREATE VIEW view2 AS
 SELECT s.repairdate, u.model, s.cs, s.ScheduleID, s.CustCode
-  FROM T_Schedule s LEFT JOIN Custom u ON u.CustCode = s.CustCode;
+  FROM T_Schedule s LEFT JOIN Custom u ON u.CustCode = s.CustCode AND s.CustCode <> '';
 
 -- Repairs with the repaired item (found by bar code) and its goods category.
 CREATE VIEW view4 AS

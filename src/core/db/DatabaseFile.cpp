@@ -1,8 +1,10 @@
 #include "core/db/DatabaseFile.h"
 #include "core/base/AppPaths.h"
 #include "core/db/SqlDialect.h"
+#include "core/db/Transaction.h"
 
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,6 +12,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -51,22 +54,76 @@ bool tableNames(sqlite3 *db, QSet<QString> *names)
     return rc == SQLITE_DONE;
 }
 
-// The plain indexes schema.sql makes, each as "CREATE INDEX IF NOT EXISTS":
-// a database made by an earlier version gets the ones added since, which
-// keep its lists and searches fast.
-QStringList schemaIndexes()
+// The statements of schema.sql, as they were run to make a new database.
+QStringList schemaStatements()
 {
     QFile file(databaseScriptsDir() + QStringLiteral("/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    return SqlDialect::scriptStatements(QString::fromUtf8(file.readAll()));
+}
+
+// The plain indexes of the schema, each as "CREATE INDEX IF NOT EXISTS": a
+// database made by an earlier version gets the ones added since, which keep
+// its lists and searches fast.
+QStringList missingIndexStatements(const QStringList &schema)
+{
     static const QRegularExpression index(QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+\\s+ON\\s.*)$"),
                                           QRegularExpression::CaseInsensitiveOption
                                               | QRegularExpression::DotMatchesEverythingOption);
     QStringList statements;
-    for (const QString &statement : SqlDialect::scriptStatements(QString::fromUtf8(file.readAll())))
+    for (const QString &statement : schema)
         if (const auto m = index.match(statement); m.hasMatch())
             statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + m.captured(1);
     return statements;
+}
+
+// Views as earlier versions of the program made them, known by a digest of
+// their text (blanks folded, lower case). Such a view is made again as the
+// schema defines it now; a view the shop changed itself is left alone.
+struct SupersededView {
+    const char *name;
+    const char *digest;
+};
+// They joined customers by any number, also an empty one: a visit, repair
+// or sale of a customer without a number was repeated once for every
+// customer without a number.
+constexpr SupersededView kSupersededViews[] = {
+    {"V_hf", "02cd8ba98c485ab8298a433c5ea0a78b7a7f4639"},
+    {"S_SaleDetail", "26ac24e47684e58f8968a7c2fe55eef8d3b1fc94"},
+    {"view1", "ccb69f91113574ca5abb73a650ad18fc923e0bc9"},
+    {"view2", "2d613036c655ccaea602367210f70fe2b4c14ef0"},
+};
+
+QByteArray viewDigest(const QString &sql)
+{
+    return QCryptographicHash::hash(sql.simplified().toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
+}
+
+// Makes each superseded view again from the schema, in one transaction per
+// view: a view that cannot be made keeps its old definition.
+void replaceSupersededViews(const QSqlDatabase &db, const QStringList &schema)
+{
+    static const QRegularExpression view(QStringLiteral("^CREATE\\s+VIEW\\s+(\\w+)\\s"), QRegularExpression::CaseInsensitiveOption);
+    for (const SupersededView &superseded : kSupersededViews) {
+        const QString name = QLatin1String(superseded.name);
+        QSqlQuery stored(db);
+        stored.prepare(QStringLiteral("select sql from sqlite_master where type='view' and lower(name)=lower(?)"));
+        stored.addBindValue(name);
+        if (!stored.exec() || !stored.next() || viewDigest(stored.value(0).toString()) != superseded.digest)
+            continue;
+        stored.finish();
+        const auto current = std::find_if(schema.cbegin(), schema.cend(), [&](const QString &statement) {
+            const auto m = view.match(statement);
+            return m.hasMatch() && m.captured(1).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (current == schema.cend())
+            continue;
+        Transaction unit(db);
+        QSqlQuery q(db);
+        if (unit.isActive() && q.exec(QStringLiteral("DROP VIEW ") + name) && q.exec(*current))
+            unit.commit();
+    }
 }
 } // namespace
 
@@ -155,9 +212,11 @@ void upgrade(const QSqlDatabase &db)
     for (const UniqueNumber &u : uniqueNumbers())
         q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %3 <> ''")
                        .arg(QLatin1String(u.index), QLatin1String(u.table), QLatin1String(u.column)));
+    const QStringList schema = schemaStatements();
     // An index on a column an older table lacks is left out.
-    for (const QString &index : schemaIndexes())
+    for (const QString &index : missingIndexStatements(schema))
         q.exec(index);
+    replaceSupersededViews(db, schema);
 }
 
 InUse openElsewhere(const QString &path)

@@ -205,6 +205,9 @@ bool TFrm_Data::openSqliteOnce(const QString &path, QString *error, bool *busy)
     }
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         return failed(q);
+    // A statement still holding a row keeps the upgrade's units from
+    // committing.
+    q.finish();
     DatabaseFile::upgrade(db);
     return true;
 }

@@ -161,6 +161,43 @@ private slots:
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from sqlite_master where name='UX_Custom_CustCode'")).toInt(), 1);
     }
 
+    // The saved queries hold one row per visit, repair and sale line, also
+    // where several customers have no number; a database whose views an
+    // earlier version made gets them mended, a view the shop changed
+    // itself is kept.
+    void savedQueriesHoldEachRecordOnce()
+    {
+        TestHome home;
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('', 'a'), ('', 'b'), ('KH1', 'c')"));
+        home.exec(QStringLiteral("insert into T_Schedule (CustCode, danhao) values ('', 'X1'), ('KH1', 'X2')"));
+        home.exec(QStringLiteral("insert into Contact (CustCode, Name) values ('', 'v1'), ('KH1', 'v2')"));
+        home.exec(QStringLiteral("insert into T_SALE (BillCode, CustCode) values ('XS1', ''), ('XS2', 'KH1')"));
+        home.exec(QStringLiteral("insert into T_SALEDetail (BillCode, GoodsName) values ('XS1', 'g1'), ('XS2', 'g2')"));
+        auto rows = [&](const char *view) {
+            return home.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(view))).toInt();
+        };
+        QCOMPARE(rows("S_SaleDetail"), 2);
+        QCOMPARE(rows("V_hf"), 2);
+        QCOMPARE(rows("view2"), 2);
+        QCOMPARE(rows("view1"), 1);   // an installation is a customer's
+        if (TestHome::onPostgres())
+            return;   // a server database is made by this version
+
+        // As an earlier version made them: the repair repeated per customer
+        // without a number. A visit view of the shop's own stays.
+        home.exec(QStringLiteral("drop view S_SaleDetail"));
+        home.exec(QStringLiteral("CREATE VIEW S_SaleDetail AS\nSELECT s.*, u.lianxi\n"
+                                 "  FROM T_Schedule s LEFT JOIN Custom u ON u.CustCode = s.CustCode"));
+        home.exec(QStringLiteral("drop view V_hf"));
+        const QString own = QStringLiteral("CREATE VIEW V_hf AS SELECT c.*, 'own' AS lianxi FROM Contact c");
+        home.exec(own);
+        QCOMPARE(rows("S_SaleDetail"), 3);
+        QString error;
+        QVERIFY2(home.data()->connectTo(home.dbPath(), &error), qPrintable(error));
+        QCOMPARE(rows("S_SaleDetail"), 2);
+        QCOMPARE(home.scalar(QStringLiteral("select sql from sqlite_master where name='V_hf'")).toString(), own);
+    }
+
     // A database that cannot be written is opened read-only: the reading
     // commands work, and the tool says once that it is read-only.
     void readOnlyDatabaseIsRead()
