@@ -1,9 +1,6 @@
 #include "BenchData.h"
 #include "BenchPg.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
-
 #include <QRandomGenerator>
 #include <sqlite3.h>
 
@@ -68,31 +65,14 @@ private:
 
 bool addCustomers(const QString &dbPath, int rows, QString *error)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(dbPath.toUtf8().constData(), &db) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       (QByteArray("insert into Custom (") + kCustomerColumns + ") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)").constData(),
-                       -1, &st, nullptr);
     Customers customers(rows);
-    std::vector<QByteArray> fields;
-    while (customers.next(fields)) {
-        for (int f = 0; f < kCustomerFields; ++f)
-            sqlite3_bind_text(st, f + 1, fields[f].constData(), int(fields[f].size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    const bool ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok)
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return ok;
+    return writeFile(
+            dbPath, kFastWrites,
+            [&](sqlite3 *db) {
+                insertRows(db, "Custom", kCustomerColumns, kCustomerFields,
+                           [&](std::vector<QByteArray> &f) { return customers.next(f); });
+            },
+            "COMMIT", error);
 }
 
 bool addCustomers(BenchPg::Database &db, int rows, QString *error)
@@ -104,26 +84,47 @@ bool addCustomers(BenchPg::Database &db, int rows, QString *error)
     return false;
 }
 
-} // namespace BenchData
-
-namespace BenchRun {
-
-QTextStream &out()
+bool writeFile(const QString &dbPath, const char *begin, const std::function<void(sqlite3 *db)> &fill, const char *end,
+               QString *error)
 {
-    static QTextStream s(stdout);
-    return s;
-}
-
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(dbPath.toUtf8().constData(), &db) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
     }
-    return best;
+    sqlite3_exec(db, begin, nullptr, nullptr, nullptr);
+    fill(db);
+    const bool ok = sqlite3_exec(db, end, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return ok;
 }
 
-} // namespace BenchRun
+void insertRows(sqlite3 *db, const char *table, const char *columns, int fieldCount,
+                const std::function<bool(std::vector<QByteArray> &fields)> &next, const QList<int> &numberFields)
+{
+    QByteArray sql = QByteArray("insert into ") + table + " (" + columns + ") values (";
+    for (int f = 0; f < fieldCount; ++f)
+        sql += f ? ",?" : "?";
+    sql += ')';
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    std::vector<QByteArray> fields;
+    while (next(fields)) {
+        for (int f = 0; f < fieldCount; ++f) {
+            if (fields[f].isNull())
+                sqlite3_bind_null(st, f + 1);
+            else if (numberFields.contains(f))
+                sqlite3_bind_double(st, f + 1, fields[f].toDouble());
+            else
+                sqlite3_bind_text(st, f + 1, fields[f].constData(), int(fields[f].size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+} // namespace BenchData

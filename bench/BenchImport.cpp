@@ -1,5 +1,6 @@
 #include "BenchImport.h"
 #include "BenchData.h"
+#include "BenchRun.h"
 
 #include "core/customers/CustomerNumbers.h"
 #include "core/customers/Pinyin.h"
@@ -9,7 +10,6 @@
 #include "core/maintenance/SheetReader.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -17,7 +17,6 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -28,13 +27,6 @@
 namespace {
 
 using BenchRun::out;
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
-}
 
 // The columns of the shipped heading map, as the workbook's headings.
 struct Column {
@@ -241,14 +233,6 @@ bool limitImport(const QString &xlsxPath, const QString &dbPath, int *stored)
     return ok;
 }
 
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int benchImport(int rows)
@@ -276,7 +260,7 @@ int benchImport(int rows)
             out() << error << Qt::endl;
             return 1;
         }
-        ours = std::min(ours, timed([&] {
+        ours = std::min(ours, BenchRun::bestOf(1, [&] {
             SheetData sheet;
             QList<CustomerImport::Pair> pairs;
             if (!SheetReader::read(xlsx, &sheet, &error)
@@ -289,14 +273,11 @@ int benchImport(int rows)
                 out() << result.error << Qt::endl;
             imported = result.succeeded;
         }));
-        limit = std::min(limit, timed([&] { limitImport(xlsx, limitDb, &stored); }));
+        limit = std::min(limit, BenchRun::bestOf(1, [&] { limitImport(xlsx, limitDb, &stored); }));
     }
     const QString note = imported == rows && stored == rows
             ? QString()
             : QStringLiteral(" (imported %1, limit stored %2)").arg(imported).arg(stored);
-    out() << "import rows=" << rows << " ours_ms=" << QString::number(ours, 'f', 1)
-          << " limit_ms=" << QString::number(limit, 'f', 1)
-          << " ratio=" << QString::number(limit > 0 ? ours / limit : 0, 'f', 2)
-          << " peak_mb=" << QString::number(peakMb(), 'f', 1) << note << Qt::endl;
+    BenchRun::report("import", "rows", rows, ours, limit, BenchRun::peakMemory() + note);
     return 0;
 }

@@ -1,14 +1,12 @@
 #include "BenchData.h"
+#include "BenchRun.h"
 #include "BenchStats.h"
 #include "BenchPg.h"
-#include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
 #include "core/db/U_Data.h"
 #include "core/stats/StatsReports.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <sqlite3.h>
 
@@ -61,42 +59,51 @@ private:
 
 bool addRepairs(const QString &dbPath, int repairs, QString *error)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(dbPath.toUtf8().constData(), &db) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, (QByteArray("insert into T_Schedule (") + kRepairColumns + ") values (?,?,?,?,?,?,?,?,?,?)").constData(),
-                       -1, &st, nullptr);
     Repairs rows(repairs);
-    std::vector<QByteArray> f;
-    while (rows.next(f)) {
-        for (int c = 0; c < 10; ++c) {
-            if (f[c].isNull())
-                sqlite3_bind_null(st, c + 1);
-            else if (c == 7 || c == 8)
-                sqlite3_bind_double(st, c + 1, f[c].toDouble());
-            else
-                sqlite3_bind_text(st, c + 1, f[c].constData(), int(f[c].size()), SQLITE_TRANSIENT);
-        }
-        sqlite3_step(st);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-    }
-    sqlite3_finalize(st);
-    const bool ok = sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok)
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return ok;
+    return BenchData::writeFile(
+            dbPath, BenchData::kFastWrites,
+            [&](sqlite3 *db) {
+                // The count and the charge are numbers.
+                BenchData::insertRows(db, "T_Schedule", kRepairColumns, 10, [&](std::vector<QByteArray> &f) { return rows.next(f); },
+                                      {7, 8});
+            },
+            "COMMIT; ANALYZE", error);
 }
 
-} // namespace
+const QDate kFrom(2025, 1, 1), kTo(2025, 12, 31);
 
-namespace {
+// Ours, on either engine: a run of the report fills its rows, the window
+// reads them back; total is the sum of the counts it shows.
+double runReport(TFrm_Data &data, const Stats::Report &report, double &total)
+{
+    QString error;
+    Stats::ReportRun run(data.ADOConnection1(), report);
+    Dataset result;
+    result.setConnectionName(QString::fromLatin1(TFrm_Data::ConnectionName));
+    const double ours = bestOf(5, [&] {
+        if (!run.run(kFrom, kTo, &error)) {
+            out() << error << Qt::endl;
+            return;
+        }
+        const Stats::Statement s = run.result({});
+        result.close();
+        result.clearParams();
+        result.open(s.sql, s.params);
+        result.fetchAll();
+        total = 0;
+        for (int r = 0; r < result.fetchedCount(); ++r)
+            total += result.value(r, QStringLiteral("cs")).toDouble();
+    });
+    result.close();
+    return ours;
+}
+
+void reportStats(int repairs, double ours, double limit, double oursTotal, double limitTotal, const QString &extra = QString())
+{
+    if (oursTotal != limitTotal)
+        out() << "the two paths disagree: " << oursTotal << " / " << limitTotal << Qt::endl;
+    BenchRun::report("stats", "repairs", repairs, ours, limit, extra);
+}
 
 // The report as benchStats runs it, on a server database; the limit runs
 // the same grouped statement through libpq.
@@ -115,26 +122,9 @@ int benchStatsPg(int repairs)
         return 1;
     }
     const Stats::Report &report = *Stats::reportByKey(QStringLiteral("gztj"));
-    const QDate from(2025, 1, 1), to(2025, 12, 31);
     double oursTotal = 0, limitTotal = 0;
-    Stats::ReportRun run(data.ADOConnection1(), report);
-    Dataset result;
-    result.setConnectionName(QString::fromLatin1(TFrm_Data::ConnectionName));
-    const double ours = bestOf(5, [&] {
-        if (!run.run(from, to, &error)) {
-            out() << error << Qt::endl;
-            return;
-        }
-        const Stats::Statement s = run.result({});
-        result.close();
-        result.clearParams();
-        result.open(s.sql, s.params);
-        result.fetchAll();
-        oursTotal = 0;
-        for (int r = 0; r < result.fetchedCount(); ++r)
-            oursTotal += result.value(r, QStringLiteral("cs")).toDouble();
-    });
-    const Stats::Statement grouped = Stats::groupedStatement(report, from, to);
+    const double ours = runReport(data, report, oursTotal);
+    const Stats::Statement grouped = Stats::groupedStatement(report, kFrom, kTo);
     std::vector<QByteArray> values;
     const QByteArray sql = BenchPg::numbered(grouped.sql, grouped.params, &values);
     const double limit = bestOf(5, [&] {
@@ -144,12 +134,7 @@ int benchStatsPg(int repairs)
         for (const auto &row : got)
             limitTotal += row.size() > 1 ? row[1].toDouble() : 0;
     });
-    result.close();
-    if (oursTotal != limitTotal)
-        out() << "the two paths disagree: " << oursTotal << " / " << limitTotal << Qt::endl;
-    out() << "stats repairs=" << repairs << " ours_ms=" << QString::number(ours, 'f', 1)
-          << " limit_ms=" << QString::number(limit, 'f', 1)
-          << " ratio=" << QString::number(limit > 0 ? ours / limit : 0, 'f', 2) << " engine=postgresql" << Qt::endl;
+    reportStats(repairs, ours, limit, oursTotal, limitTotal, QStringLiteral(" engine=postgresql"));
     return 0;
 }
 
@@ -159,67 +144,29 @@ int benchStats(int repairs)
 {
     if (!BenchPg::server().isEmpty())
         return benchStatsPg(repairs);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("server.db"));
-    QString error;
-    if (!DatabaseSetup::createDatabase(path, &error) || !addRepairs(path, repairs, &error)) {
-        out() << "cannot prepare the database: " << error << Qt::endl;
+    BenchRun::FileDatabase db([&](const QString &path, QString *error) { return addRepairs(path, repairs, error); });
+    if (!db.ok)
         return 1;
-    }
-    TFrm_Data data;
-    if (!data.connectTo(path, &error)) {
-        out() << error << Qt::endl;
-        return 1;
-    }
     const Stats::Report &report = *Stats::reportByKey(QStringLiteral("gztj"));
-    const QDate from(2025, 1, 1), to(2025, 12, 31);
-
-    // Ours: a run fills its rows, the window reads them back.
     double oursTotal = 0, limitTotal = 0;
-    {
-        Stats::ReportRun run(data.ADOConnection1(), report);
-        Dataset result;
-        result.setConnectionName(QString::fromLatin1(TFrm_Data::ConnectionName));
-        const double ours = bestOf(5, [&] {
-            if (!run.run(from, to, &error)) {
-                out() << error << Qt::endl;
-                return;
-            }
-            const Stats::Statement s = run.result({});
-            result.close();
-            result.clearParams();
-            result.open(s.sql, s.params);
-            result.fetchAll();
-            oursTotal = 0;
-            for (int r = 0; r < result.fetchedCount(); ++r)
-                oursTotal += result.value(r, QStringLiteral("cs")).toDouble();
-        });
+    const double ours = runReport(db.data, report, oursTotal);
 
-        // The limit: the same grouped statement, stepped through the C API.
-        sqlite3 *raw = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-        const Stats::Statement grouped = Stats::groupedStatement(report, from, to);
-        const QByteArray sql = grouped.sql.toUtf8();
-        const QByteArray dfrom = grouped.params.value(QStringLiteral("dfrom")).toString().toUtf8();
-        const QByteArray dafter = grouped.params.value(QStringLiteral("dafter")).toString().toUtf8();
-        const double limit = bestOf(5, [&] {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
-            sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":dfrom"), dfrom.constData(), dfrom.size(), SQLITE_STATIC);
-            sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":dafter"), dafter.constData(), dafter.size(), SQLITE_STATIC);
-            limitTotal = 0;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                limitTotal += sqlite3_column_double(st, 1);
-            sqlite3_finalize(st);
-        });
-        sqlite3_close(raw);
-        result.close();
-
-        if (oursTotal != limitTotal)
-            out() << "the two paths disagree: " << oursTotal << " / " << limitTotal << Qt::endl;
-        out() << "stats repairs=" << repairs << " ours_ms=" << QString::number(ours, 'f', 1)
-              << " limit_ms=" << QString::number(limit, 'f', 1)
-              << " ratio=" << QString::number(limit > 0 ? ours / limit : 0, 'f', 2) << Qt::endl;
-    }
+    // The limit: the same grouped statement, stepped through the C API.
+    BenchRun::RawFile raw(db.path);
+    const Stats::Statement grouped = Stats::groupedStatement(report, kFrom, kTo);
+    const QByteArray sql = grouped.sql.toUtf8();
+    const QByteArray dfrom = grouped.params.value(QStringLiteral("dfrom")).toString().toUtf8();
+    const QByteArray dafter = grouped.params.value(QStringLiteral("dafter")).toString().toUtf8();
+    const double limit = bestOf(5, [&] {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(raw.handle(), sql.constData(), -1, &st, nullptr);
+        sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":dfrom"), dfrom.constData(), dfrom.size(), SQLITE_STATIC);
+        sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":dafter"), dafter.constData(), dafter.size(), SQLITE_STATIC);
+        limitTotal = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            limitTotal += sqlite3_column_double(st, 1);
+        sqlite3_finalize(st);
+    });
+    reportStats(repairs, ours, limit, oursTotal, limitTotal);
     return 0;
 }

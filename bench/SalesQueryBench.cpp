@@ -1,35 +1,20 @@
 #include "BenchData.h"
+#include "BenchRun.h"
 #include "SalesQueryBench.h"
-#include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
 #include "core/db/U_Data.h"
 #include "core/sales/SalesQuery.h"
 
-#include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QTextStream>
 #include <sqlite3.h>
 #include <functional>
 
 namespace {
 
-using BenchRun::out;
-
 using BenchRun::bestOf;
 
 // N bills spread over the days of 2024, three lines each.
-bool addSales(const QString &path, int bills, QString *error)
+void writeSales(sqlite3 *db, int bills)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *head = nullptr, *line = nullptr;
     sqlite3_prepare_v2(db,
                        "insert into T_SALE (BillCode, BillDate, CustCode, CustName, oldbill, memo, F_User) "
@@ -77,30 +62,21 @@ bool addSales(const QString &path, int bills, QString *error)
     }
     sqlite3_finalize(head);
     sqlite3_finalize(line);
-    const bool ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok)
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return ok;
+}
+
+bool addSales(const QString &path, int bills, QString *error)
+{
+    return BenchData::writeFile(path, "BEGIN", [&](sqlite3 *db) { writeSales(db, bills); }, "COMMIT; ANALYZE", error);
 }
 
 } // namespace
 
 int salesQueryBench(int bills)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("server.db"));
-    QString error;
-    if (!DatabaseSetup::createDatabase(path, &error) || !addSales(path, bills, &error)) {
-        out() << "cannot prepare the database: " << error << Qt::endl;
+    BenchRun::FileDatabase db([&](const QString &path, QString *error) { return addSales(path, bills, error); });
+    if (!db.ok)
         return 1;
-    }
-    TFrm_Data data;
-    if (!data.connectTo(path, &error)) {
-        out() << error << Qt::endl;
-        return 1;
-    }
+    TFrm_Data &data = db.data;
     SalesQuery::Input in;
     in.from = QDate(2024, 3, 1);
     in.to = QDate(2024, 3, 31);
@@ -115,16 +91,13 @@ int salesQueryBench(int bills)
         data.OpenSql(ds, statement, params);
         checksum += ds->recordCount();
         checksum += (ds->sum(QStringLiteral("Number")) + ds->sum(QStringLiteral("SaleMoney"))).toDouble();
-        for (int r = 0; r < 50 && r < ds->fetchedCount(); ++r)
-            for (int c = 0; c < ds->fieldCount(); ++c)
-                checksum += ds->value(r, c).toString().size();
+        checksum += BenchRun::readRows(ds, 50);
         ds->close();
     });
 
     // The same statements with SQLite alone: the count, the two sums and the
     // first rows of the statement.
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    BenchRun::RawFile raw(db.path);
     const QByteArray inner = statement.toUtf8();
     const QList<QByteArray> statements = {
         "SELECT COUNT(*) FROM (" + inner + ") q", "SELECT SUM(Number) FROM (" + inner + ") q",
@@ -132,7 +105,7 @@ int salesQueryBench(int bills)
     const double limit = bestOf(3, [&] {
         for (const QByteArray &sql : statements) {
             sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+            sqlite3_prepare_v2(raw.handle(), sql.constData(), -1, &st, nullptr);
             for (auto it = params.cbegin(); it != params.cend(); ++it) {
                 const QByteArray name = ':' + it.key().toUtf8();
                 const QByteArray text = it.value().toString().toUtf8();
@@ -145,10 +118,6 @@ int salesQueryBench(int bills)
             sqlite3_finalize(st);
         }
     });
-    sqlite3_close(raw);
-    out() << "sales-query bills=" << bills << " ours_ms=" << QString::number(ours, 'f', 1)
-          << " limit_ms=" << QString::number(limit, 'f', 1)
-          << " ratio=" << QString::number(limit > 0 ? ours / limit : 0, 'f', 2)
-          << (checksum > 0 ? "" : " (no rows)") << Qt::endl;
+    BenchRun::report("sales-query", "bills", bills, ours, limit, checksum > 0 ? QString() : QStringLiteral(" (no rows)"));
     return 0;
 }

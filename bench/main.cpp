@@ -18,122 +18,154 @@
 #include "BenchData.h"
 #include "BenchImport.h"
 #include "BenchPg.h"
+#include "BenchRun.h"
 #include "BenchStats.h"
 #include "SalesQueryBench.h"
-#include "core/db/DatabaseSetup.h"
 #include "core/db/GridColumns.h"
 #include "core/maintenance/GridExport.h"
 #include "core/db/SqlDialect.h"
-#include "core/db/U_Data.h"
 #include "core/db/Collation.h"
 
 #include <QApplication>
 #include <QSqlQuery>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <xlsxwriter.h>
-#include <sys/resource.h>
 
 namespace {
 
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
-}
-
+using BenchRun::bestOf;
 using BenchRun::out;
+using BenchRun::RawFile;
 
+// The customer list as the browser opens it.
+const QString kListStatement = QStringLiteral("Select  * from Custom order by custid  desc");
+// The statement the dataset runs for the list's count: it leaves out the order.
+const QByteArray kCountStatement = "SELECT COUNT(*) FROM (Select  * from Custom ) q";
+
+// A case's report line with the process's peak memory, and extra after it.
 void report(const char *name, int rows, double ours, double limit, const QString &extra = QString())
 {
-    out() << name << " rows=" << rows << " ours_ms=" << QString::number(ours, 'f', 1)
-          << " limit_ms=" << QString::number(limit, 'f', 1)
-          << " ratio=" << QString::number(limit > 0 ? ours / limit : 0, 'f', 2)
-          << " peak_mb=" << QString::number(peakMb(), 'f', 1) << extra << Qt::endl;
+    BenchRun::report(name, "rows", rows, ours, limit, BenchRun::peakMemory() + extra);
 }
 
-using BenchRun::bestOf;
-
-int datasetOpen(int rows)
+QString noRows(qint64 checksum)
 {
-    QTemporaryDir dir;
-    const QString db = dir.filePath(QStringLiteral("server.db"));
-    QString error;
-    if (!DatabaseSetup::createDatabase(db, &error) || !BenchData::addCustomers(db, rows, &error)) {
-        out() << "cannot prepare the database: " << error << Qt::endl;
-        return 1;
-    }
-    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
-    TFrm_Data data;
-    if (!data.connectTo(db, &error)) {
-        out() << error << Qt::endl;
-        return 1;
-    }
-    qint64 checksum = 0;
-    const double ours = bestOf(5, [&] {
-        data.OpenSql(data.Qry_Cust, statement);
-        checksum += data.Qry_Cust->recordCount();
-        for (int r = 0; r < 100 && r < data.Qry_Cust->fetchedCount(); ++r)
-            for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
-                checksum += data.Qry_Cust->value(r, c).toString().size();
-        data.Qry_Cust->close();
-    });
-
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(db.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = statement.toUtf8();
-    // The same statements the dataset runs: the count leaves out the order.
-    const QByteArray countSql = "SELECT COUNT(*) FROM (Select  * from Custom ) q";
-    const double limit = bestOf(5, [&] {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, countSql.constData(), -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            checksum += sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
-        for (int r = 0; r < 100 && sqlite3_step(st) == SQLITE_ROW; ++r)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                checksum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-        sqlite3_finalize(st);
-    });
-    sqlite3_close(raw);
-    report("dataset-open", rows, ours, limit, checksum ? QString() : QStringLiteral(" (no rows)"));
-    return 0;
+    return checksum ? QString() : QStringLiteral(" (no rows)");
 }
 
-// Opens a database of N generated customers for a case.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    QString path;
-    bool ok = false;
-    explicit BenchDatabase(int rows)
+// A database file of N generated customers, the data module connected.
+struct CustomerFile : BenchRun::FileDatabase {
+    explicit CustomerFile(int rows)
+        : FileDatabase([rows](const QString &path, QString *error) { return BenchData::addCustomers(path, rows, error); })
     {
-        path = dir.filePath(QStringLiteral("server.db"));
-        QString error;
-        ok = DatabaseSetup::createDatabase(path, &error) && BenchData::addCustomers(path, rows, &error);
-        if (!ok)
-            out() << "cannot prepare the database: " << error << Qt::endl;
     }
 };
 
+// The PostgreSQL runs: a server database of N generated customers, and the
+// data module connected to it.
+struct PgBench {
+    BenchPg::Database db;
+    TFrm_Data data;
+    bool ok = false;
+    explicit PgBench(int rows) : db(BenchPg::server())
+    {
+        QString error;
+        ok = db.ok() && BenchData::addCustomers(db, rows, &error) && data.connectTo(db.address(), &error);
+        if (!ok)
+            out() << "cannot prepare the database: " << (db.ok() ? error : db.lastError()) << Qt::endl;
+    }
+};
+
+// Ours for dataset-open on either engine: the list opened, its count and
+// first 100 rows read.
+double openList(TFrm_Data &data, qint64 &checksum)
+{
+    return bestOf(5, [&] {
+        data.OpenSql(data.Qry_Cust, kListStatement);
+        checksum += data.Qry_Cust->recordCount();
+        checksum += BenchRun::readRows(data.Qry_Cust, 100);
+        data.Qry_Cust->close();
+    });
+}
+
+// The last customer of the list read, as "末一条" (Ctrl+End) leaves it
+// current; held is how many rows the dataset then keeps.
+void readLast(TFrm_Data &data, qint64 &checksum, int &held)
+{
+    data.Qry_Cust->last();
+    for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
+        checksum += data.Qry_Cust->value(data.Qry_Cust->currentRow(), c).toString().size();
+    checksum += data.Qry_Cust->currentRow();
+    held = data.Qry_Cust->heldCount();
+}
+
+// The browser's quick filter: a two-character fragment of a name (a surname
+// and a given name the generator uses), and two initials; each as the
+// browser runs it, from the search field's caption in the column metadata,
+// checked against the real columns, to the first 100 rows.
+const QList<QPair<QString, QString>> kFilters = {{QStringLiteral("Company"), QStringLiteral("%王芳%")},
+                                                 {QStringLiteral("pinyin"), QStringLiteral("%wf%")}};
+
+// Ours for customer-filter on either engine.
+double runFilters(TFrm_Data &data, qint64 &checksum)
+{
+    const QMap<QString, QString> captions = {{QStringLiteral("Company"), QStringLiteral("客户姓名")},
+                                             {QStringLiteral("pinyin"), QStringLiteral("拼音码")}};
+    return bestOf(3, [&] {
+        for (const auto &[field, pattern] : kFilters) {
+            QSqlQuery q(data.ADOConnection1());
+            q.prepare(QStringLiteral("select Field from T_FieldShow where lower(tablename)='custom' and Name=? order by ID"));
+            q.addBindValue(captions.value(field));
+            const QString named = q.exec() && q.next() ? q.value(0).toString() : QString();
+            const QString column = SqlDialect::checkedColumn(data.ADOConnection1(), QStringLiteral("Custom"), named);
+            data.OpenSql(data.Qry_Cust, QStringLiteral("Select * from custom where %1 like :pattern order by custid  desc").arg(column),
+                         {{QStringLiteral("pattern"), pattern}});
+            checksum += data.Qry_Cust->recordCount();
+            checksum += BenchRun::readRows(data.Qry_Cust, 100);
+        }
+    });
+}
+
+int datasetOpen(int rows)
+{
+    CustomerFile db(rows);
+    if (!db.ok)
+        return 1;
+    qint64 checksum = 0;
+    const double ours = openList(db.data, checksum);
+
+    RawFile raw(db.path);
+    const QByteArray sql = kListStatement.toUtf8();
+    // The same statements the dataset runs.
+    const double limit = bestOf(5, [&] {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(raw.handle(), kCountStatement.constData(), -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            checksum += sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(raw.handle(), sql.constData(), -1, &st, nullptr);
+        checksum += BenchRun::stepRows(st, 100);
+        sqlite3_finalize(st);
+    });
+    report("dataset-open", rows, ours, limit, noRows(checksum));
+    return 0;
+}
+
 int exportCase(int rows)
 {
-    BenchDatabase db(rows);
-    TFrm_Data data;
-    QString error;
-    if (!db.ok || !data.connectTo(db.path, &error))
+    CustomerFile db(rows);
+    if (!db.ok)
         return 1;
+    TFrm_Data &data = db.data;
+    QString error;
     const QString target = db.dir.filePath(QStringLiteral("ours.xlsx"));
-    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
     QList<GridColumn> columns;
-    data.OpenSql(data.Qry_Cust, statement);
+    data.OpenSql(data.Qry_Cust, kListStatement);
     if (!ShownColumns(data.Qry_Cust, QStringLiteral("Custom"), &columns, &error)) {
         out() << error << Qt::endl;
         return 1;
@@ -150,8 +182,7 @@ int exportCase(int rows)
     for (const GridColumn &c : columns)
         columnList += (columnList.isEmpty() ? "" : ",") + c.field.toUtf8();
     const QByteArray sql = "select " + columnList + " from Custom order by custid desc";
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    RawFile raw(db.path);
     const double limit = bestOf(3, [&] {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
@@ -164,7 +195,7 @@ int exportCase(int rows)
         for (int c = 0; c < columns.size(); ++c)
             worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].caption.toUtf8().constData(), bold);
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+        sqlite3_prepare_v2(raw.handle(), sql.constData(), -1, &st, nullptr);
         for (lxw_row_t r = 1; sqlite3_step(st) == SQLITE_ROW; ++r)
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
                 if (sqlite3_column_type(st, c) == SQLITE_NULL)
@@ -184,66 +215,35 @@ int exportCase(int rows)
         sqlite3_finalize(st);
         workbook_close(book);
     });
-    sqlite3_close(raw);
     report("export", rows, ours, limit);
     return 0;
 }
 
 int customerFilter(int rows)
 {
-    BenchDatabase db(rows);
-    TFrm_Data data;
-    QString error;
-    if (!db.ok || !data.connectTo(db.path, &error))
+    CustomerFile db(rows);
+    if (!db.ok)
         return 1;
-    // The browser's quick filter: a two-character fragment of a name (a
-    // surname and a given name the generator uses), and two initials; each
-    // as the browser runs it, from the search field's caption in the column
-    // metadata, checked against the real columns, to the first 100 rows.
-    const QList<QPair<QString, QString>> filters = {{QStringLiteral("Company"), QStringLiteral("%王芳%")},
-                                                    {QStringLiteral("pinyin"), QStringLiteral("%wf%")}};
-    const QMap<QString, QString> captions = {{QStringLiteral("Company"), QStringLiteral("客户姓名")},
-                                             {QStringLiteral("pinyin"), QStringLiteral("拼音码")}};
     qint64 checksum = 0;
-    const double ours = bestOf(3, [&] {
-        for (const auto &[field, pattern] : filters) {
-            QSqlQuery q(data.ADOConnection1());
-            q.prepare(QStringLiteral("select Field from T_FieldShow where lower(tablename)='custom' and Name=? order by ID"));
-            q.addBindValue(captions.value(field));
-            const QString named = q.exec() && q.next() ? q.value(0).toString() : QString();
-            const QString column = SqlDialect::checkedColumn(data.ADOConnection1(), QStringLiteral("Custom"), named);
-            data.OpenSql(data.Qry_Cust, QStringLiteral("Select * from custom where %1 like :pattern order by custid  desc").arg(column),
-                         {{QStringLiteral("pattern"), pattern}});
-            checksum += data.Qry_Cust->recordCount();
-            for (int r = 0; r < 100 && r < data.Qry_Cust->fetchedCount(); ++r)
-                for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
-                    checksum += data.Qry_Cust->value(r, c).toString().size();
-        }
-    });
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const double ours = runFilters(db.data, checksum);
+    RawFile raw(db.path);
     const double limit = bestOf(3, [&] {
-        for (const auto &[field, pattern] : filters) {
+        for (const auto &[field, pattern] : kFilters) {
             const QByteArray where = "from custom where " + field.toUtf8() + " like ?";
             const QByteArray p = pattern.toUtf8();
             sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(raw, ("select count(*) " + where).constData(), -1, &st, nullptr);
+            sqlite3_prepare_v2(raw.handle(), ("select count(*) " + where).constData(), -1, &st, nullptr);
             sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW)
                 checksum += sqlite3_column_int64(st, 0);
             sqlite3_finalize(st);
-            sqlite3_prepare_v2(raw, ("select * " + where + " order by custid desc").constData(), -1, &st, nullptr);
+            sqlite3_prepare_v2(raw.handle(), ("select * " + where + " order by custid desc").constData(), -1, &st, nullptr);
             sqlite3_bind_text(st, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
-            for (int r = 0; r < 100 && sqlite3_step(st) == SQLITE_ROW; ++r)
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    checksum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+            checksum += BenchRun::stepRows(st, 100);
             sqlite3_finalize(st);
         }
     });
-    sqlite3_close(raw);
-    out() << "customer-filter rows=" << rows << " ours_ms=" << QString::number(ours, 'f', 1)
-          << " limit_ms=" << QString::number(limit, 'f', 1) << " ratio=" << QString::number(ours / limit, 'f', 2)
-          << (checksum ? "" : " (no rows)") << Qt::endl;
+    BenchRun::report("customer-filter", "rows", rows, ours, limit, noRows(checksum));
     return 0;
 }
 
@@ -253,35 +253,25 @@ int customerFilter(int rows)
 // alone, keeping nothing.
 int datasetLast(int rows)
 {
-    BenchDatabase db(rows);
-    TFrm_Data data;
-    QString error;
-    if (!db.ok || !data.connectTo(db.path, &error))
+    CustomerFile db(rows);
+    if (!db.ok)
         return 1;
-    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
     qint64 checksum = 0;
     int held = 0;
     const double ours = bestOf(1, [&] {
-        data.OpenSql(data.Qry_Cust, statement);
-        data.Qry_Cust->last();
-        for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
-            checksum += data.Qry_Cust->value(data.Qry_Cust->currentRow(), c).toString().size();
-        checksum += data.Qry_Cust->currentRow();
-        held = data.Qry_Cust->heldCount();
+        db.data.OpenSql(db.data.Qry_Cust, kListStatement);
+        readLast(db.data, checksum, held);
     });
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    RawFile raw(db.path);
     const double limit = bestOf(1, [&] {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, statement.toUtf8().constData(), -1, &st, nullptr);
+        sqlite3_prepare_v2(raw.handle(), kListStatement.toUtf8().constData(), -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 checksum += sqlite3_column_bytes(st, c);
         sqlite3_finalize(st);
     });
-    sqlite3_close(raw);
-    report("dataset-last", rows, ours, limit,
-           QStringLiteral(" held=%1").arg(held) + (checksum ? QString() : QStringLiteral(" (no rows)")));
+    report("dataset-last", rows, ours, limit, QStringLiteral(" held=%1").arg(held) + noRows(checksum));
     return 0;
 }
 
@@ -291,38 +281,32 @@ int datasetLast(int rows)
 // collation.
 int sortCase(int rows)
 {
-    BenchDatabase db(rows);
-    TFrm_Data data;
-    QString error;
-    if (!db.ok || !data.connectTo(db.path, &error))
+    CustomerFile db(rows);
+    if (!db.ok)
         return 1;
-    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
+    TFrm_Data &data = db.data;
     qint64 checksum = 0;
     QString first;
     // The list is open, as in the customer browser; the click on the title
     // is what is measured.
-    data.OpenSql(data.Qry_Cust, statement);
+    data.OpenSql(data.Qry_Cust, kListStatement);
     double ours = 1e300;
     for (int run = 0; run < 3; ++run) {
         data.Qry_Cust->setSort(QString());
         QElapsedTimer t;
         t.start();
         data.Qry_Cust->setSort(QStringLiteral("  Company"));
-        const int page = std::min(data.Qry_Cust->fetchedCount(), 100);
-        for (int r = 0; r < page; ++r)
-            for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
-                checksum += data.Qry_Cust->value(r, c).toString().size();
+        checksum += BenchRun::readRows(data.Qry_Cust, 100);
         first = data.Qry_Cust->value(0, QStringLiteral("Company")).toString();
         ours = std::min(ours, t.nsecsElapsed() / 1e6);
     }
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(db.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Collation::registerOnHandle(raw);
+    RawFile raw(db.path);
+    Collation::registerOnHandle(raw.handle());
     const QByteArray sorted = "SELECT * FROM (Select  * from Custom order by custid  desc) q ORDER BY  Company COLLATE zh LIMIT 200 OFFSET 0";
     QString limitFirst;
     const double limit = bestOf(3, [&] {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, sorted.constData(), -1, &st, nullptr);
+        sqlite3_prepare_v2(raw.handle(), sorted.constData(), -1, &st, nullptr);
         for (int r = 0; r < 200 && sqlite3_step(st) == SQLITE_ROW; ++r) {
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 checksum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
@@ -331,26 +315,10 @@ int sortCase(int rows)
         }
         sqlite3_finalize(st);
     });
-    sqlite3_close(raw);
     report("sort", rows, ours, limit,
            QStringLiteral(" first=%1%2").arg(first, first == limitFirst ? QString() : QStringLiteral(" (differs: %1)").arg(limitFirst)));
     return 0;
 }
-
-// The PostgreSQL runs: a server database of N generated customers, and the
-// data module connected to it.
-struct PgBench {
-    BenchPg::Database db;
-    TFrm_Data data;
-    bool ok = false;
-    explicit PgBench(int rows) : db(BenchPg::server())
-    {
-        QString error;
-        ok = db.ok() && BenchData::addCustomers(db, rows, &error) && data.connectTo(db.address(), &error);
-        if (!ok)
-            out() << "cannot prepare the database: " << (db.ok() ? error : db.lastError()) << Qt::endl;
-    }
-};
 
 // The list opened, its count and first 100 rows read; the limit runs the
 // dataset's count and the first rows of the same statement through libpq.
@@ -359,23 +327,15 @@ int datasetOpenPg(int rows)
     PgBench b(rows);
     if (!b.ok)
         return 1;
-    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
     qint64 checksum = 0;
-    const double ours = bestOf(5, [&] {
-        b.data.OpenSql(b.data.Qry_Cust, statement);
-        checksum += b.data.Qry_Cust->recordCount();
-        for (int r = 0; r < 100 && r < b.data.Qry_Cust->fetchedCount(); ++r)
-            for (int c = 0; c < b.data.Qry_Cust->fieldCount(); ++c)
-                checksum += b.data.Qry_Cust->value(r, c).toString().size();
-        b.data.Qry_Cust->close();
-    });
+    const double ours = openList(b.data, checksum);
     const double limit = bestOf(5, [&] {
         std::vector<std::vector<QByteArray>> count;
-        BenchPg::readAll(b.db.raw(), "SELECT COUNT(*) FROM (Select  * from Custom ) q", {}, &count);
+        BenchPg::readAll(b.db.raw(), kCountStatement, {}, &count);
         checksum += count.empty() ? 0 : count[0][0].toLongLong();
-        checksum += BenchPg::readAll(b.db.raw(), statement.toUtf8() + " LIMIT 100");
+        checksum += BenchPg::readAll(b.db.raw(), kListStatement.toUtf8() + " LIMIT 100");
     });
-    report("dataset-open", rows, ours, limit, QStringLiteral(" engine=postgresql") + (checksum ? QString() : QStringLiteral(" (no rows)")));
+    report("dataset-open", rows, ours, limit, QStringLiteral(" engine=postgresql") + noRows(checksum));
     return 0;
 }
 
@@ -386,29 +346,23 @@ int datasetLastPg(int rows)
     PgBench b(rows);
     if (!b.ok)
         return 1;
-    const QString statement = QStringLiteral("Select  * from Custom order by custid  desc");
     qint64 checksum = 0;
     int held = 0;
     double open = 0;
     const double ours = bestOf(3, [&] {
         QElapsedTimer t;
         t.start();
-        b.data.OpenSql(b.data.Qry_Cust, statement);
+        b.data.OpenSql(b.data.Qry_Cust, kListStatement);
         open = t.nsecsElapsed() / 1e6;
-        b.data.Qry_Cust->last();
-        for (int c = 0; c < b.data.Qry_Cust->fieldCount(); ++c)
-            checksum += b.data.Qry_Cust->value(b.data.Qry_Cust->currentRow(), c).toString().size();
-        checksum += b.data.Qry_Cust->currentRow();
-        held = b.data.Qry_Cust->heldCount();
+        readLast(b.data, checksum, held);
     });
     const double limit = bestOf(3, [&] {
         std::vector<std::vector<QByteArray>> count;
-        BenchPg::readAll(b.db.raw(), "SELECT COUNT(*) FROM (Select  * from Custom ) q", {}, &count);
-        checksum += BenchPg::readAll(b.db.raw(), statement.toUtf8() + " OFFSET " + QByteArray::number(qMax(0, rows - 200)));
+        BenchPg::readAll(b.db.raw(), kCountStatement, {}, &count);
+        checksum += BenchPg::readAll(b.db.raw(), kListStatement.toUtf8() + " OFFSET " + QByteArray::number(qMax(0, rows - 200)));
     });
     report("dataset-last", rows, ours, limit,
-           QStringLiteral(" engine=postgresql open_ms=%1 held=%2").arg(open, 0, 'f', 1).arg(held)
-               + (checksum ? QString() : QStringLiteral(" (no rows)")));
+           QStringLiteral(" engine=postgresql open_ms=%1 held=%2").arg(open, 0, 'f', 1).arg(held) + noRows(checksum));
     return 0;
 }
 
@@ -419,29 +373,10 @@ int customerFilterPg(int rows)
     PgBench b(rows);
     if (!b.ok)
         return 1;
-    const QList<QPair<QString, QString>> filters = {{QStringLiteral("Company"), QStringLiteral("%王芳%")},
-                                                    {QStringLiteral("pinyin"), QStringLiteral("%wf%")}};
-    const QMap<QString, QString> captions = {{QStringLiteral("Company"), QStringLiteral("客户姓名")},
-                                             {QStringLiteral("pinyin"), QStringLiteral("拼音码")}};
     qint64 checksum = 0;
-    TFrm_Data &data = b.data;
-    const double ours = bestOf(3, [&] {
-        for (const auto &[field, pattern] : filters) {
-            QSqlQuery q(data.ADOConnection1());
-            q.prepare(QStringLiteral("select Field from T_FieldShow where lower(tablename)='custom' and Name=? order by ID"));
-            q.addBindValue(captions.value(field));
-            const QString named = q.exec() && q.next() ? q.value(0).toString() : QString();
-            const QString column = SqlDialect::checkedColumn(data.ADOConnection1(), QStringLiteral("Custom"), named);
-            data.OpenSql(data.Qry_Cust, QStringLiteral("Select * from custom where %1 like :pattern order by custid  desc").arg(column),
-                         {{QStringLiteral("pattern"), pattern}});
-            checksum += data.Qry_Cust->recordCount();
-            for (int r = 0; r < 100 && r < data.Qry_Cust->fetchedCount(); ++r)
-                for (int c = 0; c < data.Qry_Cust->fieldCount(); ++c)
-                    checksum += data.Qry_Cust->value(r, c).toString().size();
-        }
-    });
+    const double ours = runFilters(b.data, checksum);
     const double limit = bestOf(3, [&] {
-        for (const auto &[field, pattern] : filters) {
+        for (const auto &[field, pattern] : kFilters) {
             const QByteArray where = "from custom where " + field.toUtf8() + " like $1";
             std::vector<std::vector<QByteArray>> count;
             BenchPg::readAll(b.db.raw(), "select count(*) " + where, {pattern.toUtf8()}, &count);
@@ -449,9 +384,7 @@ int customerFilterPg(int rows)
             checksum += BenchPg::readAll(b.db.raw(), "select * " + where + " order by custid desc limit 100", {pattern.toUtf8()});
         }
     });
-    out() << "customer-filter rows=" << rows << " ours_ms=" << QString::number(ours, 'f', 1)
-          << " limit_ms=" << QString::number(limit, 'f', 1) << " ratio=" << QString::number(ours / limit, 'f', 2)
-          << " engine=postgresql" << (checksum ? "" : " (no rows)") << Qt::endl;
+    BenchRun::report("customer-filter", "rows", rows, ours, limit, QStringLiteral(" engine=postgresql") + noRows(checksum));
     return 0;
 }
 

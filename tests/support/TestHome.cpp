@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "cli/Cli.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
 #include "core/base/IniFile.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 
@@ -145,25 +147,38 @@ void TestHome::refuseChange(const QString &event, const QString &table, const QS
              .arg(name, event, table, condition.isEmpty() ? QString() : QStringLiteral("when (%1)").arg(condition)));
 }
 
-QVariant TestHome::scalar(const QString &sql, const QVariantList &values)
+namespace {
+
+// A statement on a connection with its values bound, not yet run.
+QSqlQuery bound(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(m_data->ADOConnection1());
+    QSqlQuery q(db);
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
+    return q;
+}
+
+// The same, run; a failure ends the test program.
+QSqlQuery ran(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = bound(db, sql, values);
     if (!q.exec())
         qFatal("query failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q;
+}
+
+} // namespace
+
+QVariant TestHome::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = ran(m_data->ADOConnection1(), sql, values);
     return q.next() ? q.value(0) : QVariant();
 }
 
 QStringList TestHome::texts(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(m_data->ADOConnection1());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("query failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QSqlQuery q = ran(m_data->ADOConnection1(), sql, values);
     QStringList texts;
     while (q.next())
         texts << q.value(0).toString();
@@ -172,10 +187,7 @@ QStringList TestHome::texts(const QString &sql, const QVariantList &values)
 
 QVariantMap TestHome::row(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(m_data->ADOConnection1());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
+    QSqlQuery q = bound(m_data->ADOConnection1(), sql, values);
     if (!q.exec() || !q.next())
         return {};
     QVariantMap row;
@@ -256,4 +268,27 @@ QStringList columnValues(Dataset *ds, const QString &field)
     for (int r = 0; r < ds->recordCount(); ++r)
         out << ds->value(r, field).toString();
     return out;
+}
+
+QStringList rowsAsText(TestHome &home, const QString &sql)
+{
+    QSqlQuery q = ran(home.data()->ADOConnection1(), sql, {});
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i).toString();
+        rows << values.join(u' ');
+    }
+    return rows;
+}
+
+CliResult runCli(const QStringList &args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = Cli::run(args, o, e);
+    o.flush();
+    e.flush();
+    return {code, out, err};
 }

@@ -92,6 +92,17 @@ void compareRow(const QVariantMap &row, const QVariantMap &expected);
 // The values of one column over every row of a dataset, fetched to the end.
 QStringList columnValues(Dataset *ds, const QString &field);
 
+// Each row a query finds on the shared connection, its values as text
+// separated by blanks, in its order.
+QStringList rowsAsText(TestHome &home, const QString &sql);
+
+// The command-line tool run in process: its exit code and what it wrote.
+struct CliResult {
+    int code;
+    QString out, err;
+};
+CliResult runCli(const QStringList &args);
+
 // A row of seed texts as values to bind.
 template <std::size_t N> QVariantList utf8Values(const char *const (&texts)[N])
 {

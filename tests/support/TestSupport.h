@@ -6,9 +6,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <initializer_list>
+#include <utility>
 
 class CheckedDateEdit;
+class Dataset;
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QMdiSubWindow;
 
 // Answers every message instead of showing it and keeps what was shown.
 class ScriptedMessages : public Messages::Responder
@@ -64,3 +72,52 @@ template <class Dialog> QString runCommand(TFrm_Main &main, const char *name, bo
     QCoreApplication::processEvents();
     return opened;
 }
+
+// The customer list open as the customer browser has it, the first customer
+// current, with the lists of its records in the given tables (Contact,
+// T_Schedule, T_Bill) following it.
+void openCustomerLists(TestHome &home, const QStringList &recordTables);
+
+// A search window's inputs by name, as a search test's data table lists them.
+QVariantMap searchInputs(std::initializer_list<std::pair<const char *, const char *>> inputs);
+// The input controls of a search window by those names.
+struct SearchForm {
+    QHash<QString, QLineEdit *> edits;
+    QHash<QString, QComboBox *> combos;
+    QHash<QString, CheckedDateEdit *> dates;
+    // Types value into the control called name: a text, a combo box's text,
+    // or a date (ISO) ticked and set; an unknown name fails the test.
+    void set(const QString &name, const QString &value) const;
+    // Each input in turn.
+    void set(const QVariantMap &inputs) const;
+};
+// What the status bar says of a result found as "1,2,3" (empty: nothing).
+QString countStatus(const QString &found);
+// Fails unless a search with nothing filled said so, plainly, and nothing else.
+void expectNothingToSearch(const ScriptedMessages &messages);
+
+// Exports a search window's result through its button into name.xls in the
+// program folder, declining to open the file; whether the file was written.
+bool exportsTo(TestHome &home, ScriptedMessages &messages, QAbstractButton *button, const QString &name);
+
+// Runs a menu command that opens a window in the document area twice; the
+// second run shows the same window again, so there is one more window than
+// before, maximised: *sub.
+void openTwice(TFrm_Main &main, const char *command, QMdiSubWindow **sub);
+// Closes a window of the document area and checks it is gone.
+template <class Window> void closeAndCheckGone(TFrm_Main &main, QMdiSubWindow *sub)
+{
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(main.findChildWindow<Window>() == nullptr);
+}
+
+// The rows of a delete command that checks ownership (columns role, owner,
+// answer, message and deleted): an ordinary user may delete only his own
+// records, an administrator any; record names the kind in the row names.
+void ownershipCases(const QString &record, const QString &notYours, const QString &confirm);
+// Runs a delete command on the first record of list, answering its question.
+void deleteFirst(TFrm_Main &main, ScriptedMessages &messages, Dataset *list, const char *command, int answer);
+// After deleteFirst on two records of table: the first is gone when deleted,
+// the other (matching kept) stays, and the list shows what is stored.
+void checkDeleted(TestHome &home, Dataset *list, const QString &table, const QString &kept, bool deleted);

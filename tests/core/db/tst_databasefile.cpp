@@ -47,7 +47,7 @@ struct CliRun {
     int code = -1;
     QString out, err;
 };
-CliRun runCli(const QStringList &args)
+CliRun runCliProcess(const QStringList &args)
 {
     QProcess p;
     QStringList all{QStringLiteral("--cli")};
@@ -119,10 +119,9 @@ private slots:
         QCOMPARE(filesIn(folder.path()), filesBefore);
 
         // The command-line tool's --db refuses it the same way.
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        QCOMPARE(Cli::run({QStringLiteral("--db"), file, QStringLiteral("reminders")}, o, e), 1);
-        QVERIFY2(err.contains(reason), qPrintable(err));
+        const CliResult r = runCli({QStringLiteral("--db"), file, QStringLiteral("reminders")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(reason), qPrintable(r.err));
         QCOMPARE(contents(file), before);
     }
 
@@ -217,8 +216,8 @@ private slots:
         QFile::setPermissions(home.dbPath(), QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
         const QByteArray before = contents(home.dbPath());
 
-        const CliRun r = runCli({QStringLiteral("--db"), home.dbPath(), QStringLiteral("reminders"), QStringLiteral("--date"),
-                                 QStringLiteral("2026-05-06")});
+        const CliRun r = runCliProcess({QStringLiteral("--db"), home.dbPath(), QStringLiteral("reminders"), QStringLiteral("--date"),
+                                        QStringLiteral("2026-05-06")});
         QFile::setPermissions(home.dbPath(), QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
         QVERIFY2(r.out.contains(QStringLiteral("王芳")), qPrintable(r.out + r.err));

@@ -3,7 +3,6 @@
 // was told it saved. The other copy is this test program started again with
 // --writer (see writerMain).
 #include "TestHome.h"
-#include "cli/Cli.h"
 #include "core/customers/CustomerNumbers.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/DatabaseFile.h"
@@ -23,7 +22,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 #include <QThread>
 
 #include <cstdio>
@@ -240,6 +238,16 @@ private:
     QStringList m_lines;
 };
 
+// A backup holding the customer "restored-mark", which the database then no
+// longer has; empty, with the reason in *error, when the backup fails.
+QString backupWithMark(TestHome &home, const QTemporaryDir &folder, QString *error)
+{
+    home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
+    const QString backup = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), kReportDay, error);
+    home.exec(QStringLiteral("delete from Custom where Company='restored-mark'"));
+    return backup;
+}
+
 } // namespace
 
 class TestSharedWriters : public QObject
@@ -389,11 +397,9 @@ private slots:
         SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
-        home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
         QString error;
-        const QString backup = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), kReportDay, &error);
+        const QString backup = backupWithMark(home, folder, &error);
         QVERIFY2(!backup.isEmpty(), qPrintable(error));
-        home.exec(QStringLiteral("delete from Custom where Company='restored-mark'"));
 
         Writer writer(QStringLiteral("marked"), home.dbPath(), 600);
         QVERIFY(writer.waitForLines(50));
@@ -419,11 +425,9 @@ private slots:
         SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
-        home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
         QString error;
-        const QString backup = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), kReportDay, &error);
+        const QString backup = backupWithMark(home, folder, &error);
         QVERIFY(!backup.isEmpty());
-        home.exec(QStringLiteral("delete from Custom where Company='restored-mark'"));
 
         Writer holder(QStringLiteral("hold"), home.dbPath(), 9000);
         QVERIFY(holder.waitForLines(1));
@@ -443,21 +447,18 @@ private slots:
         SKIP_ON_POSTGRES("restores a SQLite file");
         TestHome home;
         QTemporaryDir folder;
-        home.exec(QStringLiteral("insert into Custom (Company) values ('restored-mark')"));
         QString error;
-        const QString backup = DatabaseBackup::backupToFolder(home.dbPath(), folder.path(), kReportDay, &error);
+        const QString backup = backupWithMark(home, folder, &error);
         QVERIFY(!backup.isEmpty());
-        home.exec(QStringLiteral("delete from Custom where Company='restored-mark'"));
         home.data()->disconnectDatabase();
 
         Writer holder(QStringLiteral("hold"), home.dbPath(), 2000);
         QVERIFY(holder.waitForLines(1));
-        QString out, err;
-        QTextStream o(&out), e(&err);
         const QStringList args{QStringLiteral("--db"), home.dbPath(), QStringLiteral("restore"), backup};
-        QCOMPARE(Cli::run(args, o, e), 1);
-        QVERIFY2(err.contains(QStringLiteral("正被其他程序使用")), qPrintable(err));
-        QCOMPARE(Cli::run(args + QStringList{QStringLiteral("--force")}, o, e), 0);
+        const CliResult refused = runCli(args);
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("正被其他程序使用")), qPrintable(refused.err));
+        QCOMPARE(runCli(args + QStringList{QStringLiteral("--force")}).code, 0);
         QVERIFY(holder.finish());
         QVERIFY(home.data()->connectTo(home.dbPath()));
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom where Company='restored-mark'")).toInt(), 1);

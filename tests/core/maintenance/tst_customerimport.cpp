@@ -3,7 +3,6 @@
 #include "SheetFixtures.h"
 #include "TestHome.h"
 
-#include "cli/Cli.h"
 #include "cli/CliImport.h"
 #include "core/maintenance/CustomerImport.h"
 #include "core/maintenance/SheetReader.h"
@@ -335,14 +334,13 @@ private slots:
         const QString path = home.path() + QStringLiteral("shop.xlsx");
         QVERIFY(SheetFixtures::write(path, Kind::Xlsx, shopSheet()));
         for (const bool dry : {true, false}) {
-            QString outText, errText;
-            QTextStream out(&outText), err(&errText);
             QStringList args{QStringLiteral("import"), path};
             if (dry)
                 args << QStringLiteral("--dry-run");
-            QCOMPARE(Cli::run(args, out, err), 1);
-            QVERIFY2(outText.startsWith(QStringLiteral("导入数据完成,导入成功 3 条,导入失败 1 条")), qPrintable(outText));
-            QVERIFY2(errText.contains(QStringLiteral("第 4 行: ")), qPrintable(errText));
+            const CliResult r = runCli(args);
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.out.startsWith(QStringLiteral("导入数据完成,导入成功 3 条,导入失败 1 条")), qPrintable(r.out));
+            QVERIFY2(r.err.contains(QStringLiteral("第 4 行: ")), qPrintable(r.err));
             QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), dry ? 0 : 3);
         }
         QString outText, errText;
@@ -350,10 +348,8 @@ private slots:
         // On a terminal the percentage done goes to standard error as well.
         QCOMPARE(CliImport::run(*home.data(), {path, QStringLiteral("--dry-run")}, out, err, true), 1);
         QVERIFY2(errText.contains(QStringLiteral("100%")), qPrintable(errText));
-        QCOMPARE(Cli::run({QStringLiteral("import")}, out, err), 2);
-        QCOMPARE(Cli::run({QStringLiteral("import"), home.path() + "none.xls"},
-                          out, err),
-                 1);
+        QCOMPARE(runCli({QStringLiteral("import")}).code, 2);
+        QCOMPARE(runCli({QStringLiteral("import"), home.path() + "none.xls"}).code, 1);
     }
 };
 

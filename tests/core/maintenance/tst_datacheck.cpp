@@ -2,12 +2,10 @@
 // and rows whose customer or bill is gone are named; the command-line tool
 // exits non-zero when something is wrong.
 #include "TestHome.h"
-#include "cli/Cli.h"
 #include "core/maintenance/DataCheck.h"
 
 #include <QFile>
 #include <QTest>
-#include <QTextStream>
 
 class TestDataCheck : public QObject
 {
@@ -26,10 +24,9 @@ private slots:
             QVERIFY(report.text().contains(QStringLiteral("本系统的数据库，结构版本 1")));
         }
 
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        QCOMPARE(Cli::run({QStringLiteral("--db"), home.connectionString(), QStringLiteral("check")}, o, e), 0);
-        QVERIFY2(out.contains(QStringLiteral("数据检查通过")), qPrintable(out + err));
+        const CliResult r = runCli({QStringLiteral("--db"), home.connectionString(), QStringLiteral("check")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("数据检查通过")), qPrintable(r.out + r.err));
     }
 
     void faultsAreNamed_data()
@@ -68,10 +65,9 @@ private slots:
         QVERIFY(!report.ok());
         QVERIFY2(report.faults.join(u'\n').contains(named), qPrintable(report.text()));
 
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        QCOMPARE(Cli::run({QStringLiteral("--db"), home.connectionString(), QStringLiteral("check")}, o, e), 1);
-        QVERIFY2(out.contains(named), qPrintable(out + err));
+        const CliResult r = runCli({QStringLiteral("--db"), home.connectionString(), QStringLiteral("check")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.out.contains(named), qPrintable(r.out + r.err));
     }
 
     // A damaged file is found by the engine's own check.

@@ -3,7 +3,6 @@
 // counted rather than lost silently, and a server database with data refused.
 // Runs in the PostgreSQL pass of the tests (it needs the test server).
 #include "TestHome.h"
-#include "cli/Cli.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/ScopedConnection.h"
 #include "core/maintenance/DatabaseMigration.h"
@@ -159,14 +158,9 @@ private slots:
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 0);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Dict_people")).toInt(), people);
 
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        QCOMPARE(Cli::run({QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"),
-                           home.connectionString()},
-                          out, err),
-                 1);
-        err.flush();
-        QVERIFY2(errText.contains(QStringLiteral("已有")), qPrintable(errText));
+        const CliResult refused = runCli({QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"), home.connectionString()});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("已有")), qPrintable(refused.err));
     }
 
     // A column of the file the server's table lacks would lose its values:
@@ -194,16 +188,12 @@ private slots:
         QTemporaryDir dir;
         const QString file = shopFile(dir);
         ScratchDatabase target;   // exists, empty: the schema is made in it
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        QCOMPARE(Cli::run({QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"), target.address()},
-                          out, err),
-                 0);
-        out.flush();
-        QVERIFY2(outText.contains(QStringLiteral("各表行数已核对")), qPrintable(outText + errText));
-        QVERIFY2(outText.contains(QStringLiteral("3 个值未能原样保留")), qPrintable(outText));
-        QCOMPARE(Cli::run({QStringLiteral("migrate"), QStringLiteral("--from"), file}, out, err), 2);
-        QCOMPARE(Cli::run({QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"), file}, out, err), 2);
+        const CliResult r = runCli({QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"), target.address()});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("各表行数已核对")), qPrintable(r.out + r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("3 个值未能原样保留")), qPrintable(r.out));
+        QCOMPARE(runCli({QStringLiteral("migrate"), QStringLiteral("--from"), file}).code, 2);
+        QCOMPARE(runCli({QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"), file}).code, 2);
     }
 };
 

@@ -1,6 +1,5 @@
 // aftersales-cli capital and print.
 #include "TestHome.h"
-#include "cli/Cli.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,16 +42,12 @@ void fixture(TestHome &h)
 
 int TestCliPrint::cli(TestHome &home, const QStringList &args, QString *out, QString *err)
 {
-    QString o, e;
-    QTextStream os(&o), es(&e);
-    const int rc = Cli::run(QStringList{QStringLiteral("--db"), home.connectionString()} + args, os, es);
-    os.flush();
-    es.flush();
+    const CliResult r = runCli(QStringList{QStringLiteral("--db"), home.connectionString()} + args);
     if (out)
-        *out = o.trimmed();
+        *out = r.out.trimmed();
     if (err)
-        *err = e.trimmed();
-    return rc;
+        *err = r.err.trimmed();
+    return r.code;
 }
 
 void TestCliPrint::capital_data()
@@ -79,15 +74,12 @@ void TestCliPrint::capital()
     QFETCH(QStringList, args);
     QFETCH(int, rc);
     QFETCH(QString, output);
-    QString out, err;
-    QTextStream os(&out), es(&err);
-    QCOMPARE(Cli::run(QStringList{QStringLiteral("capital")} + args, os, es), rc);
-    os.flush();
-    es.flush();
+    const CliResult r = runCli(QStringList{QStringLiteral("capital")} + args);
+    QCOMPARE(r.code, rc);
     if (rc == 0)
-        QCOMPARE(out.trimmed(), output);
+        QCOMPARE(r.out.trimmed(), output);
     else
-        QVERIFY2(err.contains(output), qPrintable(err));
+        QVERIFY2(r.err.contains(output), qPrintable(r.err));
 }
 
 void TestCliPrint::print_data()

@@ -5,7 +5,6 @@
 #include "core/sales/Bills.h"
 #include "TestHome.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -60,13 +59,7 @@ void setLine(Dataset *lines, double number, double discount)
 
 QStringList storedLines(TestHome &home)
 {
-    QStringList out;
-    QSqlQuery q(home.data()->ADOConnection1());
-    q.exec("select BillCode, GoodsCode, Number, SaleMoney from T_SALEDetail order by BillDetailID");
-    while (q.next())
-        out << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                q.value(2).toString(), q.value(3).toString());
-    return out;
+    return rowsAsText(home, QStringLiteral("select BillCode, GoodsCode, Number, SaleMoney from T_SALEDetail order by BillDetailID"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The period reports: grouped fills over a period, filters on the result,
 // runs kept apart, the chart's data.
-#include "cli/Cli.h"
 #include "core/db/Dataset.h"
 #include "core/stats/ChartData.h"
 #include "core/stats/StatsReports.h"
@@ -8,7 +7,6 @@
 
 #include <QFile>
 #include <QTest>
-#include <QTextStream>
 
 namespace {
 
@@ -82,21 +80,11 @@ int storedRows(TestHome &home, const QString &table)
     return home.scalar(QStringLiteral("select count(*) from ") + table).toInt();
 }
 
-struct CliResult {
-    int code;
-    QString out, err;
-};
-
-// Runs the command on the test's database (the data module already open).
-CliResult runCli(TestHome &, QStringList args)
+// Runs the statistics command on the test's database (the data module
+// already open).
+CliResult runStats(const QStringList &args)
 {
-    args.prepend(QStringLiteral("stats"));
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = Cli::run(args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
+    return runCli(QStringList{QStringLiteral("stats")} + args);
 }
 
 } // namespace
@@ -298,7 +286,7 @@ private slots:
         QFETCH(QString, err);
         TestHome home;
         seed(home);
-        const CliResult r = runCli(home, args);
+        const CliResult r = runStats(args);
         QCOMPARE(r.code, code);
         QCOMPARE(r.out, out);
         QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.contains(err), qPrintable(r.err));
@@ -310,8 +298,8 @@ private slots:
         TestHome home;
         seed(home);
         const QString csv = home.path() + QStringLiteral("engineers.csv");
-        const CliResult r = runCli(home, {QStringLiteral("gcstj"), QStringLiteral("--from"), QStringLiteral("2024-03-01"),
-                                          QStringLiteral("--to"), QStringLiteral("2024-03-31"), QStringLiteral("--out"), csv});
+        const CliResult r = runStats({QStringLiteral("gcstj"), QStringLiteral("--from"), QStringLiteral("2024-03-01"),
+                                      QStringLiteral("--to"), QStringLiteral("2024-03-31"), QStringLiteral("--out"), csv});
         QCOMPARE(r.code, 0);
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -320,8 +308,8 @@ private slots:
         QCOMPARE(storedRows(home, QStringLiteral("T_Tempgcstj")), 0);
 
         // The repair list: every repair of the period, its charges summed.
-        const CliResult list = runCli(home, {QStringLiteral("wxf"), QStringLiteral("--from"), QStringLiteral("2024-03-01"),
-                                             QStringLiteral("--to"), QStringLiteral("2024-03-01")});
+        const CliResult list = runStats({QStringLiteral("wxf"), QStringLiteral("--from"), QStringLiteral("2024-03-01"),
+                                         QStringLiteral("--to"), QStringLiteral("2024-03-01")});
         QCOMPARE(list.code, 0);
         const QStringList rows = list.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 3);   // captions, one repair, the sums

@@ -1,6 +1,5 @@
 // The customer editor: numbering, the checks, the stored and derived fields,
 // the cascades of a changed number or name, and the customer commands.
-#include "cli/Cli.h"
 #include "ui/customers/CustomerCommands.h"
 #include "core/customers/CustomerNumbers.h"
 #include "ui/widgets/DictComboBox.h"
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QLabel>
 #include <QTest>
@@ -31,6 +29,18 @@ const QString kTodayMonthDay = QDate::currentDate().toString(QStringLiteral("MM-
 QVariantMap storedCustomer(TestHome &home, const QString &code)
 {
     return home.row(QStringLiteral("select * from Custom where CustCode=?"), {code});
+}
+
+// The name stored under a customer number.
+QString storedName(TestHome &home, const QString &code)
+{
+    return storedCustomer(home, code).value(QStringLiteral("Company")).toString();
+}
+
+// The number the add dialog proposes next time, as kept in Config.ini.
+QString keptProposal(TestHome &home)
+{
+    return home.data()->config().readString(QStringLiteral("Other"), QStringLiteral("custcode"));
 }
 
 int customerCount(TestHome &home)
@@ -49,10 +59,7 @@ void openCustomers(TestHome &home)
 {
     home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('KH0001', '王芳', '小王')"));
     home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('KH0002', '李强', '小王')"));
-    TFrm_Data *d = home.data();
-    QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom order by custid")));
-    QVERIFY(d->OpenSql(d->Qry_Contact, QStringLiteral("select * from Contact where CustCode=:CustCode")));
-    QVERIFY(d->OpenSql(d->Qry_Schedule, QStringLiteral("select * from T_Schedule where CustCode=:CustCode")));
+    openCustomerLists(home, {QStringLiteral("Contact"), QStringLiteral("T_Schedule")});
 }
 
 // Every record kind that hangs on a customer, for each code given.
@@ -69,12 +76,7 @@ void addRecords(TestHome &home, const QStringList &codes, const QString &company
 
 QString recordCodes(TestHome &home, const char *table)
 {
-    QSqlQuery q(home.data()->ADOConnection1());
-    q.exec(QStringLiteral("select CustCode from %1 order by 1").arg(QLatin1String(table)));
-    QStringList codes;
-    while (q.next())
-        codes << q.value(0).toString();
-    return codes.join(u',');
+    return home.texts(QStringLiteral("select CustCode from %1 order by 1").arg(QLatin1String(table))).join(u',');
 }
 
 // "code:name" of a table's rows; complaints and sales bills name the
@@ -83,12 +85,7 @@ QString recordNames(TestHome &home, const char *table)
 {
     const QString table_ = QLatin1String(table);
     const QString column = (table_ == u"T_Bill" || table_ == u"T_SALE") ? QStringLiteral("CustName") : QStringLiteral("Company");
-    QSqlQuery q(home.data()->ADOConnection1());
-    q.exec(QStringLiteral("select CustCode || ':' || %2 from %1 order by 1").arg(table_, column));
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names.join(u',');
+    return home.texts(QStringLiteral("select CustCode || ':' || %2 from %1 order by 1").arg(table_, column)).join(u',');
 }
 
 } // namespace
@@ -154,7 +151,7 @@ private slots:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
 
         const QVariantMap row = storedCustomer(home, QStringLiteral("KH0009"));
-        const QVariantMap expected = {
+        compareRow(row, {
             {QStringLiteral("Company"), QStringLiteral("张三")}, {QStringLiteral("people1"), QStringLiteral("0571-1234")},
             {QStringLiteral("tm"), QStringLiteral("138 0000 ")}, {QStringLiteral("Company1"), QStringLiteral("金卡会员")},
             {QStringLiteral("depart"), QStringLiteral("男")}, {QStringLiteral("lianxi1"), QStringLiteral(" 解放路1号")},
@@ -165,10 +162,7 @@ private slots:
             {QStringLiteral("sr"), kTodayMonthDay}, {QStringLiteral("jn"), kTodayMonthDay},
             {QStringLiteral("pinyin"), QStringLiteral("zs")}, {QStringLiteral("gathering"), QStringLiteral("0")},
             {QStringLiteral("gm"), QDate::currentDate().toString(Qt::ISODate)}, {QStringLiteral("Type"), QString()},
-        };
-        for (auto it = expected.begin(); it != expected.end(); ++it)
-            QVERIFY2(row.value(it.key()).toString() == it.value().toString(),
-                     qPrintable(it.key() + u'=' + row.value(it.key()).toString()));
+        });
         for (const char *number : {"retail", "money", "numberB"})
             QCOMPARE(row.value(QLatin1String(number)).toDouble(), 0.0);
         QCOMPARE(home.data()->Qry_Cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("KH0009"));
@@ -191,7 +185,7 @@ private slots:
 
         // Closing keeps the proposal for the next add dialog.
         editor.close();
-        QCOMPARE(home.data()->config().readString(QStringLiteral("Other"), QStringLiteral("custcode")), QStringLiteral("KH0011"));
+        QCOMPARE(keptProposal(home), QStringLiteral("KH0011"));
         TFrm_AddCust next;
         next.show();
         QCOMPARE(next.Edit_CustCode->text(), QStringLiteral("KH0011"));
@@ -212,10 +206,10 @@ private slots:
         editor.Edit_Company->setText(QStringLiteral("王五"));
         editor.Btn_OKClick();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(storedCustomer(home, QStringLiteral("VIP-ABC")).value(QStringLiteral("Company")).toString(), QStringLiteral("王五"));
+        QCOMPARE(storedName(home, QStringLiteral("VIP-ABC")), QStringLiteral("王五"));
         QCOMPARE(editor.Edit_CustCode->text(), QString());
         editor.close();
-        QCOMPARE(home.data()->config().readString(QStringLiteral("Other"), QStringLiteral("custcode")), QStringLiteral("KH0009"));
+        QCOMPARE(keptProposal(home), QStringLiteral("KH0009"));
     }
 
     // With no number stored yet the operator types the first one; the
@@ -255,7 +249,7 @@ private slots:
         QVERIFY(messages.shown.isEmpty());
         // An edit dialog never stores a proposal.
         editor.close();
-        QCOMPARE(home.data()->config().readString(QStringLiteral("Other"), QStringLiteral("custcode")), QStringLiteral("KH0100"));
+        QCOMPARE(keptProposal(home), QStringLiteral("KH0100"));
     }
 
     // A refused save names the cause in the order of the checks, points at
@@ -429,8 +423,7 @@ private slots:
         editor.Edit_CustCode->setText(QStringLiteral("KH0100"));
         editor.Btn_OKClick();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(storedCustomer(home, QStringLiteral("KH0100")).value(QStringLiteral("Company")).toString(),
-                 QStringLiteral("王芳"));
+        QCOMPARE(storedName(home, QStringLiteral("KH0100")), QStringLiteral("王芳"));
         for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"})
             QVERIFY2(recordCodes(home, table) == u",KH0002", table);
     }
@@ -458,20 +451,15 @@ private slots:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
 
         const QVariantMap row = storedCustomer(home, QStringLiteral("KH0001"));
-        const QVariantMap expected = {
+        compareRow(row, {
             {QStringLiteral("memo1"), QStringLiteral("改过")}, {QStringLiteral("Type"), QStringLiteral("是")},
             {QStringLiteral("model"), QStringLiteral("M1")}, {QStringLiteral("Address"), QStringLiteral("城东")},
             {QStringLiteral("lianxi"), QStringLiteral(" 一号柜 ")}, {QStringLiteral("zw"), QStringLiteral(" 戒指 ")},
             {QStringLiteral("fax"), QStringLiteral(" 0571 ")}, {QStringLiteral("gathering"), QStringLiteral(" 0 ")},
             {QStringLiteral("gm"), QStringLiteral("2020-01-05")}, {QStringLiteral("buydate"), QStringLiteral("2001-10-01")},
             {QStringLiteral("jn"), QStringLiteral("10-01")}, {QStringLiteral("billcode"), QStringLiteral("B-1")},
-            {QStringLiteral("sr"), QString()},
-        };
-        for (auto it = expected.begin(); it != expected.end(); ++it)
-            QVERIFY2(row.value(it.key()).toString() == it.value().toString(),
-                     qPrintable(it.key() + u'=' + row.value(it.key()).toString()));
-        QVERIFY(row.value(QStringLiteral("installdate")).isNull());
-        QVERIFY(row.value(QStringLiteral("retail")).isNull());
+            {QStringLiteral("sr"), QString()}, {QStringLiteral("installdate"), QVariant()}, {QStringLiteral("retail"), QVariant()},
+        });
         QCOMPARE(row.value(QStringLiteral("money")).toDouble(), 12.5);
         QCOMPARE(row.value(QStringLiteral("numberB")).toInt(), 3);
         QCOMPARE(row.value(QStringLiteral("number")).toInt(), 7);
@@ -514,7 +502,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("保存数据失败!")});
         QCOMPARE(messages.shown.first().title, QStringLiteral("提醒"));
         QVERIFY(editor.isVisible());
-        QCOMPARE(storedCustomer(home, QStringLiteral("KH0001")).value(QStringLiteral("Company")).toString(), QStringLiteral("王芳"));
+        QCOMPARE(storedName(home, QStringLiteral("KH0001")), QStringLiteral("王芳"));
         QVERIFY(storedCustomer(home, QStringLiteral("KH0100")).isEmpty());
         QCOMPARE(recordCodes(home, "Contact"), QStringLiteral("KH0001"));
         QCOMPARE(home.data()->Qry_Cust->fieldText(QStringLiteral("Company")), QStringLiteral("王芳"));
@@ -539,15 +527,15 @@ private slots:
         QVERIFY(!nav->Nav_Last->isEnabled());
         nav->Nav_First->click();
         QCOMPARE(editor.Edit_Company->text(), QStringLiteral("王芳"));
-        QCOMPARE(storedCustomer(home, QStringLiteral("KH0001")).value(QStringLiteral("Company")).toString(), QStringLiteral("王芳"));
+        QCOMPARE(storedName(home, QStringLiteral("KH0001")), QStringLiteral("王芳"));
 
         // The change is detected against the customer last loaded.
         nav->Nav_Last->click();
         editor.Edit_Company->setText(QStringLiteral("李强强"));
         editor.Btn_OKClick();
         QVERIFY(messages.shown.isEmpty());
-        QCOMPARE(storedCustomer(home, QStringLiteral("KH0002")).value(QStringLiteral("Company")).toString(), QStringLiteral("李强强"));
-        QCOMPARE(storedCustomer(home, QStringLiteral("KH0001")).value(QStringLiteral("Company")).toString(), QStringLiteral("王芳"));
+        QCOMPARE(storedName(home, QStringLiteral("KH0002")), QStringLiteral("李强强"));
+        QCOMPARE(storedName(home, QStringLiteral("KH0001")), QStringLiteral("王芳"));
     }
 
     void commandsOpenTheEditor()
@@ -567,11 +555,10 @@ private slots:
 
     void cliPrintsInitials()
     {
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        QCOMPARE(Cli::run({QStringLiteral("pinyin"), QStringLiteral("张三"), QStringLiteral("王芳2")}, o, e), 0);
-        QCOMPARE(out, QStringLiteral("zs\nwf2\n"));
-        QCOMPARE(Cli::run({QStringLiteral("pinyin")}, o, e), 2);
+        const CliResult r = runCli({QStringLiteral("pinyin"), QStringLiteral("张三"), QStringLiteral("王芳2")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("zs\nwf2\n"));
+        QCOMPARE(runCli({QStringLiteral("pinyin")}).code, 2);
     }
 
     void grab()

@@ -7,7 +7,6 @@
 #include "ui/customers/U_S_Cust.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -40,20 +39,13 @@ QString codes(Dataset *ds)
     return out.join(u',');
 }
 
-void setInput(TFrm_S_Cust &w, const QString &name, const QString &value)
+// The search window's inputs by the names the cases use.
+SearchForm form(TFrm_S_Cust &w)
 {
-    const QHash<QString, QLineEdit *> edits = {
-        {QStringLiteral("name"), w.Edit_Company}, {QStringLiteral("member"), w.Edit_Mobile}, {QStringLiteral("phone"), w.Edit_tm}};
-    const QHash<QString, CheckedDateEdit *> dates = {
-        {QStringLiteral("bought from"), w.Date_gm1}, {QStringLiteral("bought to"), w.Date_gm2},
-        {QStringLiteral("born from"), w.Date_sr1}, {QStringLiteral("born to"), w.Date_sr2}};
-    if (QLineEdit *e = edits.value(name)) {
-        e->setText(value);
-    } else if (CheckedDateEdit *d = dates.value(name)) {
-        setTickedDate(d, value);
-    } else {
-        QFAIL(qPrintable(QStringLiteral("no input ") + name));
-    }
+    return {{{QStringLiteral("name"), w.Edit_Company}, {QStringLiteral("member"), w.Edit_Mobile}, {QStringLiteral("phone"), w.Edit_tm}},
+            {},
+            {{QStringLiteral("bought from"), w.Date_gm1}, {QStringLiteral("bought to"), w.Date_gm2},
+             {QStringLiteral("born from"), w.Date_sr1}, {QStringLiteral("born to"), w.Date_sr2}}};
 }
 
 void loginAs(const QString &name, bool seeAll)
@@ -100,12 +92,7 @@ private slots:
         QTest::addColumn<QVariantMap>("inputs");
         QTest::addColumn<QString>("conditions");
         QTest::addColumn<QString>("found");
-        auto in = [](std::initializer_list<std::pair<const char *, const char *>> list) {
-            QVariantMap m;
-            for (const auto &[k, v] : list)
-                m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
-            return m;
-        };
+        const auto in = searchInputs;
         QTest::newRow("part of a name") << true << in({{"name", "王"}}) << "(company like :v0 escape '\\')" << "C1,C3";
         QTest::newRow("a quote in the name") << true << in({{"name", "O'B"}}) << "(company like :v0 escape '\\')" << "C2";
         QTest::newRow("Latin letters in either case") << true << in({{"name", "o'b"}}) << "(company like :v0 escape '\\')" << "C2";
@@ -145,14 +132,12 @@ private slots:
         loginAs(QStringLiteral("小李"), seeAll);
         TFrm_S_Cust w(&main);
         w.show();
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
-            setInput(w, it.key(), it.value().toString());
+        form(w).set(inputs);
         QCOMPARE(w.statement().sql(), QStringLiteral("select * from custom where ") + asContainsConditions(conditions) + QStringLiteral(" order by custid"));
         w.Btn_Search->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(codes(w.Qry_S_Cust), found);
-        const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
-        QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));
+        QCOMPARE(main.statusText(2), countStatus(found));
         QVERIFY(w.Grid_Cust->columnCount() > 0);
     }
 
@@ -166,18 +151,17 @@ private slots:
         loginAs(QStringLiteral("小李"), true);
         TFrm_S_Cust w;
         w.show();
-        setInput(w, QStringLiteral("member"), QStringLiteral("M013"));
+        form(w).set(QStringLiteral("member"), QStringLiteral("M013"));
         w.Btn_Search->click();
         QCOMPARE(codes(w.Qry_S_Cust), QStringLiteral("C3"));
         w.Btn_Clear->click();
         w.Date_gm1->setDate(QDate(2024, 3, 1));
         w.Btn_Search->click();
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有查询项目!")});
-        QCOMPARE(messages.shown.first().kind, Messages::Kind::Plain);
+        expectNothingToSearch(messages);
         QCOMPARE(codes(w.Qry_S_Cust), QStringLiteral("C3"));
         // A second search replaces the result; a ticked date survives the reset.
-        setInput(w, QStringLiteral("bought from"), QStringLiteral("2024-03-01"));
-        setInput(w, QStringLiteral("name"), QStringLiteral("王"));
+        form(w).set(QStringLiteral("bought from"), QStringLiteral("2024-03-01"));
+        form(w).set(QStringLiteral("name"), QStringLiteral("王"));
         w.Btn_Clear->click();
         QCOMPARE(w.statement().conditionCount(), 1);
         QCOMPARE(w.Date_gm1->date(), QDate(2024, 3, 1));
@@ -193,7 +177,7 @@ private slots:
         loginAs(QStringLiteral("小李"), false);
         TFrm_S_Cust w;
         w.show();
-        setInput(w, QStringLiteral("name"), QStringLiteral("王"));
+        form(w).set(QStringLiteral("name"), QStringLiteral("王"));
         w.Btn_Search->click();
         home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('C5', '王五', '小李')"));
         home.exec(QStringLiteral("insert into Custom (CustCode, Company, F_User) values ('C6', '王六', '小张')"));
@@ -206,15 +190,11 @@ private slots:
     {
         TestHome home;
         ScriptedMessages messages;
-        ScriptedFiles files;
         seedCustomers(home);
         loginAs(QStringLiteral("小李"), true);
         TFrm_S_Cust w;
         w.show();
-        files.names << home.path() + QStringLiteral("customers");
-        messages.answers << Messages::Cancel;   // do not open the file
-        w.Btn_Excel->click();
-        QVERIFY(QFile::exists(home.path() + QStringLiteral("customers.xls")));
+        QVERIFY(exportsTo(home, messages, w.Btn_Excel, QStringLiteral("customers")));
     }
 
     void searchCustOpensOneMaximisedWindow()
@@ -224,25 +204,21 @@ private slots:
         loginAs(QStringLiteral("小李"), true);
         TFrm_Main main;
         main.show();
-        const int homeWindows = int(main.mdiArea()->subWindowList().size());
-        main.action(QStringLiteral("SearchCust"))->trigger();
-        main.action(QStringLiteral("SearchCust"))->trigger();
-        QCOMPARE(main.mdiArea()->subWindowList().size(), homeWindows + 1);
-        QMdiSubWindow *sub = main.mdiArea()->activeSubWindow();
-        QVERIFY(sub && sub->isMaximized());
+        QMdiSubWindow *sub = nullptr;
+        openTwice(main, "SearchCust", &sub);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(sub->windowTitle(), QStringLiteral("安装信息统计列表"));
         if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
             seedCustomers(home);
             auto *w = main.findChildWindow<TFrm_S_Cust>();
-            setInput(*w, QStringLiteral("born from"), QStringLiteral("1980-01-01"));
-            setInput(*w, QStringLiteral("name"), QStringLiteral("王"));
+            form(*w).set(QStringLiteral("born from"), QStringLiteral("1980-01-01"));
+            form(*w).set(QStringLiteral("name"), QStringLiteral("王"));
             w->Btn_Search->click();
             main.resize(1200, 700);
             main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/customer-search.png"));
         }
-        sub->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(main.findChildWindow<TFrm_S_Cust>() == nullptr);
+        closeAndCheckGone<TFrm_S_Cust>(main, sub);
     }
 };
 

@@ -5,7 +5,6 @@
 #include "ui/shell/EntrySequence.h"
 #include "TestSupport.h"
 #include "ui/shell/U_Main.h"
-#include "cli/Cli.h"
 #include "core/maintenance/DatabaseBackup.h"
 #include "ui/maintenance/U_Backup.h"
 #include "core/maintenance/ServerBackup.h"
@@ -563,14 +562,13 @@ private slots:
         TestHome home(false);
         QTemporaryDir target;
         const QString folder = target.filePath(QStringLiteral("nightly"));
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        QCOMPARE(Cli::run({QStringLiteral("--db"), home.connectionString(), QStringLiteral("backup"), QStringLiteral("--to"), folder}, out, err), 0);
+        const CliResult r = runCli({QStringLiteral("--db"), home.connectionString(), QStringLiteral("backup"), QStringLiteral("--to"), folder});
+        QCOMPARE(r.code, 0);
         const QString copy = todaysBackup(folder);
-        QVERIFY2(outText.contains(QDir::toNativeSeparators(copy)), qPrintable(outText + errText));
+        QVERIFY2(r.out.contains(QDir::toNativeSeparators(copy)), qPrintable(r.out + r.err));
         const QString people = QStringLiteral("select count(*) from Dict_people");
         QCOMPARE(valueInCopy(copy, people).toInt(), valueAt(home.connectionString(), people).toInt());
-        QCOMPARE(Cli::run({QStringLiteral("backup"), folder}, out, err), 2);
+        QCOMPARE(runCli({QStringLiteral("backup"), folder}).code, 2);
     }
 
     // The command-line restore waits for the program to be closed unless forced.
@@ -604,14 +602,12 @@ private slots:
         QStringList args{QStringLiteral("--db"), home.connectionString(), QStringLiteral("restore"), backup};
         if (force)
             args << QStringLiteral("--force");
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        QCOMPARE(Cli::run(args, out, err), exitCode);
-        err.flush();
+        const CliResult r = runCli(args);
+        QCOMPARE(r.code, exitCode);
         QCOMPARE(valueAt(home.connectionString(), QStringLiteral("select count(*) from Dict_people where name = 'after backup'")).toInt(),
                  exitCode == 0 ? 0 : 1);
         if (exitCode != 0)
-            QVERIFY(errText.contains(QStringLiteral("正在运行")));
+            QVERIFY(r.err.contains(QStringLiteral("正在运行")));
         qunsetenv("TMPDIR");
     }
 };

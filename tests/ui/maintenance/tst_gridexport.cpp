@@ -1,5 +1,4 @@
 // The grid export: guards, the file name rule, and every cell read back.
-#include "cli/Cli.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/GridBinding.h"
 #include "core/maintenance/GridExport.h"
@@ -117,10 +116,9 @@ private slots:
         fillCustomers(home);
         for (const char *name : {"out.xlsx", "out.xls", "out.csv"}) {
             const QString path = home.path() + QString::fromLatin1(name);
-            QString outText, errText;
-            QTextStream out(&outText), err(&errText);
-            QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path}, out, err), 0);
-            QVERIFY2(errText.isEmpty(), qPrintable(errText));
+            const CliResult r = runCli({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path});
+            QCOMPARE(r.code, 0);
+            QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
             if (path.endsWith(u"csv")) {
                 QFile f(path);
                 QVERIFY(f.open(QIODevice::ReadOnly));
@@ -134,10 +132,9 @@ private slots:
                 QVERIFY2(diff.isEmpty(), qPrintable(diff));
             }
         }
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("nosuch"), QStringLiteral("--out"), home.path() + QStringLiteral("x.xls")}, out, err), 2);
-        QVERIFY(!errText.isEmpty());
+        const CliResult refused = runCli({QStringLiteral("export"), QStringLiteral("nosuch"), QStringLiteral("--out"), home.path() + QStringLiteral("x.xls")});
+        QCOMPARE(refused.code, 2);
+        QVERIFY(!refused.err.isEmpty());
     }
 
     // --sort orders the exported rows, text in Chinese order; a field that is
@@ -148,13 +145,10 @@ private slots:
         for (const char *name : {"曾伟", "阿明", "单田", "Bob"})
             home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('K' || (select count(*) from Custom), ?)"), {QString::fromUtf8(name)});
         const QString path = home.path() + QStringLiteral("sorted.csv");
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
-                           QStringLiteral("--sort"), QStringLiteral("Company DESC")},
-                          out, err),
-                 0);
-        QVERIFY2(errText.isEmpty(), qPrintable(errText));
+        const CliResult r = runCli({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
+                                    QStringLiteral("--sort"), QStringLiteral("Company DESC")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
@@ -165,9 +159,8 @@ private slots:
         std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
         QVERIFY(!order.contains(QStringLiteral("-1")));
         QCOMPARE(order, sorted);
-        QCOMPARE(Cli::run({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
-                           QStringLiteral("--sort"), QStringLiteral("nosuch")},
-                          out, err),
+        QCOMPARE(runCli({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
+                         QStringLiteral("--sort"), QStringLiteral("nosuch")}).code,
                  2);
     }
 };

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -83,13 +82,7 @@ void typeCode(TFrm_Addxs &editor, const QString &code)
 
 QStringList storedLines(TestHome &home)
 {
-    QStringList out;
-    QSqlQuery q(home.data()->ADOConnection1());
-    q.exec("select BillCode, GoodsCode, Number, SaleMoney from T_SALEDetail order by BillDetailID");
-    while (q.next())
-        out << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                q.value(2).toString(), q.value(3).toString());
-    return out;
+    return rowsAsText(home, QStringLiteral("select BillCode, GoodsCode, Number, SaleMoney from T_SALEDetail order by BillDetailID"));
 }
 
 } // namespace

@@ -29,9 +29,7 @@ void openCustomer(TestHome &home)
 {
     home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('C1', '王芳')"));
     home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('C2', '李强')"));
-    TFrm_Data *d = home.data();
-    QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom order by custid")));
-    QVERIFY(d->OpenSql(d->Qry_Bill, QStringLiteral("select * from T_Bill where CustCode=:CustCode")));
+    openCustomerLists(home, {QStringLiteral("T_Bill")});
 }
 
 QVariantMap storedComplaint(TestHome &home, const QString &where)
@@ -64,21 +62,12 @@ QString ids(Dataset *ds)
     return columnValues(ds, QStringLiteral("lD")).join(u',');
 }
 
-void setInput(TFrm_S_ts &w, const QString &name, const QString &value)
+// The search window's inputs by the names the cases use.
+SearchForm form(TFrm_S_ts &w)
 {
-    if (name == u"from" || name == u"to") {
-        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
-    } else if (name == u"customer") {
-        w.Edit_name->setText(value);
-    } else if (name == u"operator") {
-        w.Edit_lianxiren->setText(value);
-    } else if (name == u"receiver") {
-        w.Combo_sf->setEditText(value);
-    } else if (name == u"level") {
-        w.Combo_zw->setEditText(value);
-    } else {
-        QFAIL(qPrintable(QStringLiteral("no input ") + name));
-    }
+    return {{{QStringLiteral("customer"), w.Edit_name}, {QStringLiteral("operator"), w.Edit_lianxiren}},
+            {{QStringLiteral("receiver"), w.Combo_sf}, {QStringLiteral("level"), w.Combo_zw}},
+            {{QStringLiteral("from"), w.DateTimePicker1}, {QStringLiteral("to"), w.DateTimePicker2}}};
 }
 
 } // namespace
@@ -231,16 +220,11 @@ private slots:
         openCustomer(home);
         home.exec(QStringLiteral("insert into T_Bill (CustCode, level, F_User) values ('C1', '一般', '老张')"));
         home.exec(QStringLiteral("insert into T_Bill (CustCode, level, F_User) values ('C1', '严重', '老张')"));
-        QVERIFY(home.data()->Qry_Bill->refresh());
-        home.data()->Qry_Bill->first();
-        messages.answers = {answer};
-        main.action(QStringLiteral("DelBill"))->trigger();
+        deleteFirst(main, messages, home.data()->Qry_Bill, "DelBill", answer);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("你确定要删除这条投诉记录吗？")});
         QCOMPARE(messages.shown.first().title, QStringLiteral("警告 "));
         QCOMPARE(messages.shown.first().kind, Messages::Kind::Box);
-        QCOMPARE(complaintCount(home), deleted ? 1 : 2);
-        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_Bill where level='严重'")).toInt(), 1);
-        QCOMPARE(home.data()->Qry_Bill->recordCount(), deleted ? 1 : 2);
+        checkDeleted(home, home.data()->Qry_Bill, QStringLiteral("T_Bill"), QStringLiteral("level='严重'"), deleted);
     }
 
     void openingListShowsEveryComplaint()
@@ -268,12 +252,7 @@ private slots:
         QTest::addColumn<QVariantMap>("inputs");
         QTest::addColumn<QString>("conditions");   // empty: "没有查询项目!"
         QTest::addColumn<QString>("found");
-        auto in = [](std::initializer_list<std::pair<const char *, const char *>> list) {
-            QVariantMap m;
-            for (const auto &[k, v] : list)
-                m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
-            return m;
-        };
+        const auto in = searchInputs;
         QTest::newRow("nothing filled") << true << in({}) << QString() << QString();
         QTest::newRow("nothing filled, restricted") << false << in({}) << QString() << QString();
         QTest::newRow("customer, typed quote") << true << in({{"customer", "O'B"}}) << "(CustName like :v0 escape '\\')" << "3,4";
@@ -304,20 +283,17 @@ private slots:
         TFrm_Main main;
         TFrm_S_ts w;
         w.show();
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
-            setInput(w, it.key(), it.value().toString());
+        form(w).set(inputs);
         w.Btn_Search->click();
         if (conditions.isEmpty()) {
-            QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有查询项目!")});
-            QCOMPARE(messages.shown.first().kind, Messages::Kind::Plain);
+            expectNothingToSearch(messages);
             QCOMPARE(ids(w.Qry_ts), QStringLiteral("1,2,3,4"));
             return;
         }
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(w.Qry_ts->sql(), QStringLiteral("select * from T_Bill where ") + asContainsConditions(conditions) + QStringLiteral(" order by lD"));
         QCOMPARE(ids(w.Qry_ts), found);
-        const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
-        QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));
+        QCOMPARE(main.statusText(2), countStatus(found));
     }
 
     // A double click on a row edits that complaint, which stays with its own

@@ -1,6 +1,5 @@
 // Reminders: what falls due on a day, the two reminder windows and their
 // setting, the main window's timer, and the daily list of aftersales-cli.
-#include "cli/Cli.h"
 #include "ui/widgets/DataGrid.h"
 #include "core/db/Dataset.h"
 #include "TestSupport.h"
@@ -48,21 +47,6 @@ void seed(TestHome &home)
                   {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]), QString::fromUtf8(v[3]),
                    v[4] ? QVariant(QString::fromUtf8(v[4])) : QVariant(QMetaType(QMetaType::QString)),
                    QStringLiteral("复查'清洗'\n带上发票")});
-}
-
-struct CliResult {
-    int code;
-    QString out, err;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = Cli::run(args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
 }
 
 } // namespace

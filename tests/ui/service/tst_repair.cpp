@@ -27,10 +27,8 @@ void openCustomer(TestHome &home)
     home.exec(QStringLiteral("insert into Custom (CustCode, Company, tm, lianxi1, F_User) "
                              "values ('C1', '王芳', '13800001111', '解放路1号', '小王')"));
     home.exec(QStringLiteral("insert into Custom (CustCode, Company, tm, lianxi1) values ('C2', '李强', '13900002222', '人民路2号')"));
-    TFrm_Data *d = home.data();
-    QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom order by custid")));
-    QVERIFY(d->OpenSql(d->Qry_Schedule, QStringLiteral("select * from T_Schedule where CustCode=:CustCode")));
-    QCOMPARE(d->Qry_Cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("C1"));
+    openCustomerLists(home, {QStringLiteral("T_Schedule")});
+    QCOMPARE(home.data()->Qry_Cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("C1"));
 }
 
 QVariantMap storedRepair(TestHome &home, const QString &where, const QVariantList &values = {})
@@ -140,7 +138,7 @@ private slots:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
 
         const QVariantMap row = storedRepair(home, QStringLiteral("CustCode='C1'"));
-        const QVariantMap expected = {
+        compareRow(row, {
             {QStringLiteral("Company"), QStringLiteral("王芳")}, {QStringLiteral("tel"), QStringLiteral("13800001111")},
             {QStringLiteral("address"), QStringLiteral("解放路1号")}, {QStringLiteral("danhao"), kTodayPrefix + QStringLiteral("0042")},
             {QStringLiteral("repairdate"), kToday}, {QStringLiteral("finishdate"), QStringLiteral("2024-05-02")},
@@ -153,10 +151,7 @@ private slots:
             {QStringLiteral("zt"), QStringLiteral("待修复")}, {QStringLiteral("wxg"), QStringLiteral("王先生")},
             {QStringLiteral("jieguo"), QStringLiteral("总店")}, {QStringLiteral("tm"), QStringLiteral("T-778")},
             {QStringLiteral("ks"), QString()}, {QStringLiteral("F_User"), QStringLiteral("小王")},
-        };
-        for (auto it = expected.begin(); it != expected.end(); ++it)
-            QVERIFY2(row.value(it.key()).toString() == it.value().toString(),
-                     qPrintable(it.key() + u'=' + row.value(it.key()).toString()));
+        });
         QCOMPARE(row.value(QStringLiteral("money")).toDouble(), 12.5);
         QCOMPARE(row.value(QStringLiteral("cs")).toInt(), 1);   // never written: the column's default
         // The browser's list shows the new record at once.
@@ -440,8 +435,7 @@ private slots:
         TFrm_Main main;
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
         TFrm_Data *d = home.data();
-        QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom")));
-        QVERIFY(d->OpenSql(d->Qry_Schedule, QStringLiteral("select * from T_Schedule where CustCode=:CustCode")));
+        openCustomerLists(home, {QStringLiteral("T_Schedule")});
         QCOMPARE(runCommand<TFrm_AddSchedule>(main, "AddSchedule"), QString());
         QCOMPARE(runCommand<TFrm_AddSchedule>(main, "EditSchedule"), QString());
         runCommand<TFrm_AddSchedule>(main, "DelSchedule");
@@ -461,20 +455,8 @@ private slots:
 
     void deleteChecksOwnership_data()
     {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("owner");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("deleted");
-        const QString notYours = QStringLiteral("不是你的维修记录，你没有权限删除！");
-        const QString confirm = QStringLiteral("您确定要删除这条维修记录吗？");
-        const QString user = QStringLiteral("普通用户");
-        const QString admin = QStringLiteral("超级管理员");
-        QTest::newRow("ordinary user, another's record") << user << QStringLiteral("老张") << int(Messages::Yes) << notYours << false;
-        QTest::newRow("ordinary user, record without owner") << user << QString() << int(Messages::Yes) << notYours << false;
-        QTest::newRow("ordinary user, own record") << user << QStringLiteral("小王") << int(Messages::Yes) << confirm << true;
-        QTest::newRow("ordinary user, own record, no") << user << QStringLiteral("小王") << int(Messages::No) << confirm << false;
-        QTest::newRow("administrator, another's record") << admin << QStringLiteral("老张") << int(Messages::Yes) << confirm << true;
+        ownershipCases(QStringLiteral("record"), QStringLiteral("不是你的维修记录，你没有权限删除！"),
+                       QStringLiteral("您确定要删除这条维修记录吗？"));
     }
     void deleteChecksOwnership()
     {
@@ -490,15 +472,10 @@ private slots:
         openCustomer(home);
         home.exec(QStringLiteral("insert into T_Schedule (CustCode, Type, F_User) values ('C1', '戒指', ?)"), {owner});
         home.exec(QStringLiteral("insert into T_Schedule (CustCode, Type, F_User) values ('C1', '项链', ?)"), {owner});
-        QVERIFY(home.data()->Qry_Schedule->refresh());
-        home.data()->Qry_Schedule->first();
-        messages.answers = {answer};
-        main.action(QStringLiteral("DelSchedule"))->trigger();
+        deleteFirst(main, messages, home.data()->Qry_Schedule, "DelSchedule", answer);
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.shown.first().title, QStringLiteral("警告"));
-        QCOMPARE(repairCount(home), deleted ? 1 : 2);
-        QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_Schedule where Type='项链'")).toInt(), 1);
-        QCOMPARE(home.data()->Qry_Schedule->recordCount(), deleted ? 1 : 2);
+        checkDeleted(home, home.data()->Qry_Schedule, QStringLiteral("T_Schedule"), QStringLiteral("Type='项链'"), deleted);
     }
 
     void grabEditor()

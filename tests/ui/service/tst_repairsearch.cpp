@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -47,27 +46,15 @@ QString ids(Dataset *ds)
     return columnValues(ds, QStringLiteral("ScheduleID")).join(u',');
 }
 
-void setInput(TFrm_A_relation &w, const QString &name, const QString &value)
+// The search window's inputs by the names the cases use.
+SearchForm form(TFrm_A_relation &w)
 {
-    if (name == u"from" || name == u"to") {
-        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
-        return;
-    }
-    const QHash<QString, QLineEdit *> edits = {
-        {QStringLiteral("tm"), w.Edit_tel}, {QStringLiteral("money"), w.Edit_mobile},
-        {QStringLiteral("memo"), w.Edit_address}, {QStringLiteral("tel"), w.Edit_tel1},
-    };
-    const QHash<QString, QComboBox *> combos = {
-        {QStringLiteral("mode"), w.Combo_fw}, {QStringLiteral("company"), w.Combo_company},
-        {QStringLiteral("engineer"), w.Combo_people}, {QStringLiteral("subject"), w.Combo_depart},
-        {QStringLiteral("reason"), w.Combo_yuanyin}, {QStringLiteral("zt"), w.ComboBox1},
-    };
-    if (QLineEdit *e = edits.value(name))
-        e->setText(value);
-    else if (QComboBox *c = combos.value(name))
-        c->setEditText(value);
-    else
-        QFAIL(qPrintable(QStringLiteral("no input ") + name));
+    return {{{QStringLiteral("tm"), w.Edit_tel}, {QStringLiteral("money"), w.Edit_mobile},
+             {QStringLiteral("memo"), w.Edit_address}, {QStringLiteral("tel"), w.Edit_tel1}},
+            {{QStringLiteral("mode"), w.Combo_fw}, {QStringLiteral("company"), w.Combo_company},
+             {QStringLiteral("engineer"), w.Combo_people}, {QStringLiteral("subject"), w.Combo_depart},
+             {QStringLiteral("reason"), w.Combo_yuanyin}, {QStringLiteral("zt"), w.ComboBox1}},
+            {{QStringLiteral("from"), w.DateTimePicker1}, {QStringLiteral("to"), w.DateTimePicker2}}};
 }
 
 } // namespace
@@ -109,12 +96,7 @@ private slots:
         QTest::addColumn<QVariantMap>("inputs");
         QTest::addColumn<QString>("conditions");
         QTest::addColumn<QString>("found");
-        auto in = [](std::initializer_list<std::pair<const char *, const char *>> list) {
-            QVariantMap m;
-            for (const auto &[k, v] : list)
-                m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
-            return m;
-        };
+        const auto in = searchInputs;
         QTest::newRow("bar code") << in({{"tm", "B2"}}) << "(tm like :v0 escape '\\')" << "3,4";
         QTest::newRow("charge as text") << in({{"money", "12"}}) << "(money like :v0 escape '\\')" << "1,3";
         QTest::newRow("mode and customer") << in({{"mode", "上门"}, {"company", "王"}})
@@ -149,8 +131,7 @@ private slots:
         seedRepairs(home);
         TFrm_A_relation w;
         w.show();
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
-            setInput(w, it.key(), it.value().toString());
+        form(w).set(inputs);
         QCOMPARE(w.statement().sql(),
                  QStringLiteral("select * from S_SaleDetail where ") + asContainsConditions(conditions) + QStringLiteral("  ORDER BY ScheduleID"));
         w.Btn_Find->click();
@@ -166,13 +147,12 @@ private slots:
         seedRepairs(home);
         TFrm_A_relation w;
         w.show();
-        setInput(w, QStringLiteral("tm"), QStringLiteral("A100"));
+        form(w).set(QStringLiteral("tm"), QStringLiteral("A100"));
         w.Btn_Find->click();
         QCOMPARE(ids(w.result()), QStringLiteral("1"));
         w.Btn_Clear->click();
         w.Btn_Find->click();
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有查询项目!")});
-        QCOMPARE(messages.shown.first().kind, Messages::Kind::Plain);
+        expectNothingToSearch(messages);
         QCOMPARE(ids(w.result()), QStringLiteral("1"));
     }
 
@@ -183,8 +163,8 @@ private slots:
         TFrm_A_relation w;
         w.show();
         for (const char *name : {"tm", "money", "mode", "company", "engineer", "subject", "memo", "reason", "tel", "zt"})
-            setInput(w, QString::fromLatin1(name), QStringLiteral("x"));
-        setInput(w, QStringLiteral("from"), QStringLiteral("2024-03-01"));
+            form(w).set(QString::fromLatin1(name), QStringLiteral("x"));
+        form(w).set(QStringLiteral("from"), QStringLiteral("2024-03-01"));
         w.Btn_Clear->click();
         QVERIFY(w.statement().sql().endsWith(QStringLiteral("(repairdate>=:v0)  ORDER BY ScheduleID")));
         QCOMPARE(w.statement().conditionCount(), 1);
@@ -198,7 +178,7 @@ private slots:
         seedRepairs(home);
         TFrm_A_relation w;
         w.show();
-        setInput(w, QStringLiteral("engineer"), QStringLiteral("老李"));
+        form(w).set(QStringLiteral("engineer"), QStringLiteral("老李"));
         w.Btn_Find->click();
         home.exec(QStringLiteral("insert into T_Schedule (engineer) values ('老李')"));
         w.refreshResult();
@@ -209,14 +189,10 @@ private slots:
     {
         TestHome home;
         ScriptedMessages messages;
-        ScriptedFiles files;
         seedRepairs(home);
         TFrm_A_relation w;
         w.show();
-        files.names << home.path() + QStringLiteral("repairs");
-        messages.answers << Messages::Cancel;   // do not open the file
-        w.Btn_Excel->click();
-        QVERIFY(QFile::exists(home.path() + QStringLiteral("repairs.xls")));
+        QVERIFY(exportsTo(home, messages, w.Btn_Excel, QStringLiteral("repairs")));
     }
 
     void searchwxOpensOneMaximisedWindow()
@@ -225,12 +201,10 @@ private slots:
         ScriptedMessages messages;
         TFrm_Main main;
         main.show();
-        const int homeWindows = int(main.mdiArea()->subWindowList().size());   // the customer browser
-        main.action(QStringLiteral("Searchwx"))->trigger();
-        main.action(QStringLiteral("Searchwx"))->trigger();
-        QCOMPARE(main.mdiArea()->subWindowList().size(), homeWindows + 1);
-        QMdiSubWindow *sub = main.mdiArea()->subWindowList().last();
-        QVERIFY(sub->isMaximized());
+        QMdiSubWindow *sub = nullptr;
+        openTwice(main, "Searchwx", &sub);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(sub->windowTitle(), QStringLiteral("维修信息统计列表"));
         if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR")) {
             seedRepairs(home);
@@ -239,9 +213,7 @@ private slots:
             main.resize(1200, 700);
             main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/repair-search.png"));
         }
-        sub->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(main.findChildWindow<TFrm_A_relation>() == nullptr);
+        closeAndCheckGone<TFrm_A_relation>(main, sub);
     }
 };
 

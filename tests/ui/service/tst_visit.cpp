@@ -29,10 +29,8 @@ void openCustomer(TestHome &home)
 {
     home.exec(QStringLiteral("insert into Custom (CustCode, Company, tm) values ('C1', '王芳', '13800001111')"));
     home.exec(QStringLiteral("insert into Custom (CustCode, Company, tm) values ('C2', '李强', '13900002222')"));
-    TFrm_Data *d = home.data();
-    QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom order by custid")));
-    QVERIFY(d->OpenSql(d->Qry_Contact, QStringLiteral("select * from Contact where CustCode=:CustCode")));
-    QCOMPARE(d->Qry_Cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("C1"));
+    openCustomerLists(home, {QStringLiteral("Contact")});
+    QCOMPARE(home.data()->Qry_Cust->fieldText(QStringLiteral("CustCode")), QStringLiteral("C1"));
 }
 
 QVariantMap storedVisit(TestHome &home, const QString &where)
@@ -69,21 +67,12 @@ QString ids(Dataset *ds)
     return columnValues(ds, QStringLiteral("ContactID")).join(u',');
 }
 
-void setInput(TFrm_S_hf &w, const QString &name, const QString &value)
+// The search window's inputs by the names the cases use.
+SearchForm form(TFrm_S_hf &w)
 {
-    if (name == u"from" || name == u"to") {
-        setTickedDate(name == u"from" ? w.DateTimePicker1 : w.DateTimePicker2, value);
-    } else if (name == u"company") {
-        w.Edit_name->setText(value);
-    } else if (name == u"tel") {
-        w.Edit_lianxiren->setText(value);
-    } else if (name == u"visitor") {
-        w.Combo_sf->setEditText(value);
-    } else if (name == u"state") {
-        w.Combo_hy->setEditText(value);
-    } else {
-        QFAIL(qPrintable(QStringLiteral("no input ") + name));
-    }
+    return {{{QStringLiteral("company"), w.Edit_name}, {QStringLiteral("tel"), w.Edit_lianxiren}},
+            {{QStringLiteral("visitor"), w.Combo_sf}, {QStringLiteral("state"), w.Combo_hy}},
+            {{QStringLiteral("from"), w.DateTimePicker1}, {QStringLiteral("to"), w.DateTimePicker2}}};
 }
 
 // Runs fn on the modal dialog that the next exec() opens.
@@ -312,20 +301,8 @@ private slots:
 
     void deleteChecksOwnership_data()
     {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("owner");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("deleted");
-        const QString notYours = QStringLiteral("不是你的回访记录，你没有权限删除！");
-        const QString confirm = QStringLiteral("你确定要删除该回访记录吗！");
-        const QString user = QStringLiteral("普通用户");
-        const QString admin = QStringLiteral("超级管理员");
-        QTest::newRow("ordinary user, another's visit") << user << QStringLiteral("老张") << int(Messages::Yes) << notYours << false;
-        QTest::newRow("ordinary user, visit without operator") << user << QString() << int(Messages::Yes) << notYours << false;
-        QTest::newRow("ordinary user, own visit") << user << QStringLiteral("小王") << int(Messages::Yes) << confirm << true;
-        QTest::newRow("ordinary user, own visit, no") << user << QStringLiteral("小王") << int(Messages::No) << confirm << false;
-        QTest::newRow("administrator, another's visit") << admin << QStringLiteral("老张") << int(Messages::Yes) << confirm << true;
+        ownershipCases(QStringLiteral("visit"), QStringLiteral("不是你的回访记录，你没有权限删除！"),
+                       QStringLiteral("你确定要删除该回访记录吗！"));
     }
     void deleteChecksOwnership()
     {
@@ -341,16 +318,11 @@ private slots:
         openCustomer(home);
         home.exec(QStringLiteral("insert into Contact (CustCode, Name, F_User) values ('C1', '老李', ?)"), {owner});
         home.exec(QStringLiteral("insert into Contact (CustCode, Name, F_User) values ('C1', '小王', ?)"), {owner});
-        QVERIFY(home.data()->Qry_Contact->refresh());
-        home.data()->Qry_Contact->first();
-        messages.answers = {answer};
-        main.action(QStringLiteral("DelContact"))->trigger();
+        deleteFirst(main, messages, home.data()->Qry_Contact, "DelContact", answer);
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.shown.first().kind, Messages::Kind::Dialog);
         QCOMPARE(messages.shown.first().icon, Messages::Icon::Question);
-        QCOMPARE(visitCount(home), deleted ? 1 : 2);
-        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Contact where Name='小王'")).toInt(), 1);
-        QCOMPARE(home.data()->Qry_Contact->recordCount(), deleted ? 1 : 2);
+        checkDeleted(home, home.data()->Qry_Contact, QStringLiteral("Contact"), QStringLiteral("Name='小王'"), deleted);
     }
 
     // The commands do nothing without a customer or a visit to work on.
@@ -361,31 +333,19 @@ private slots:
         TFrm_Main main;
         loginAs(home, QStringLiteral("老板"), QStringLiteral("超级管理员"));
         TFrm_Data *d = home.data();
-        QVERIFY(d->OpenSql(d->Qry_Cust, QStringLiteral("select * from Custom")));
-        QVERIFY(d->OpenSql(d->Qry_Contact, QStringLiteral("select * from Contact where CustCode=:CustCode")));
-        QStringList opened;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            if (auto *dlg = qobject_cast<TFrm_AddContact *>(QApplication::activeModalWidget())) {
-                opened << dlg->windowTitle();
-                dlg->reject();
-            }
-        });
-        closer.start(10);
-        for (const char *command : {"AddContact", "EditContact", "DelContact"})
-            main.action(QString::fromLatin1(command))->trigger();
-        QVERIFY(opened.isEmpty());
+        openCustomerLists(home, {QStringLiteral("Contact")});
+        QCOMPARE(runCommand<TFrm_AddContact>(main, "AddContact"), QString());
+        QCOMPARE(runCommand<TFrm_AddContact>(main, "EditContact"), QString());
+        QCOMPARE(runCommand<TFrm_AddContact>(main, "DelContact"), QString());
         QVERIFY(messages.shown.isEmpty());
 
         d->Qry_Cust->close();
         openCustomer(home);
-        main.action(QStringLiteral("AddContact"))->trigger();
-        main.action(QStringLiteral("EditContact"))->trigger();
-        QCOMPARE(opened, QStringList{QStringLiteral("添加回访记录")});
+        QCOMPARE(runCommand<TFrm_AddContact>(main, "AddContact"), QStringLiteral("添加回访记录"));
+        QCOMPARE(runCommand<TFrm_AddContact>(main, "EditContact"), QString());
         home.exec(QStringLiteral("insert into Contact (CustCode, Name) values ('C1', '老李')"));
         QVERIFY(d->Qry_Contact->refresh());
-        main.action(QStringLiteral("EditContact"))->trigger();
-        QCOMPARE(opened.last(), QStringLiteral("编辑回访记录"));
+        QCOMPARE(runCommand<TFrm_AddContact>(main, "EditContact"), QStringLiteral("编辑回访记录"));
     }
 
     // The opening list shows every visit of every operator, also to an
@@ -424,12 +384,7 @@ private slots:
         QTest::addColumn<QVariantMap>("inputs");
         QTest::addColumn<QString>("conditions");   // empty: "没有查询项目!"
         QTest::addColumn<QString>("found");
-        auto in = [](std::initializer_list<std::pair<const char *, const char *>> list) {
-            QVariantMap m;
-            for (const auto &[k, v] : list)
-                m.insert(QString::fromLatin1(k), QString::fromUtf8(v));
-            return m;
-        };
+        const auto in = searchInputs;
         const QString restricted = QStringLiteral("F_User=:op and ");
         QTest::newRow("nothing filled") << true << in({}) << QString() << QString();
         QTest::newRow("nothing filled, restricted") << false << in({}) << QString() << QString();
@@ -466,20 +421,17 @@ private slots:
         TFrm_Main main;
         TFrm_S_hf w;
         w.show();
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
-            setInput(w, it.key(), it.value().toString());
+        form(w).set(inputs);
         w.Btn_Search->click();
         if (conditions.isEmpty()) {
-            QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有查询项目!")});
-            QCOMPARE(messages.shown.first().kind, Messages::Kind::Plain);
+            expectNothingToSearch(messages);
             QCOMPARE(ids(w.Qry_hf), QStringLiteral("1,2,3,4,5"));   // the previous result stays
             return;
         }
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(w.Qry_hf->sql(), QStringLiteral("select * from V_hf where ") + asContainsConditions(conditions) + QStringLiteral(" order by ContactID"));
         QCOMPARE(ids(w.Qry_hf), found);
-        const int count = found.isEmpty() ? 0 : int(found.count(u',')) + 1;
-        QCOMPARE(main.statusText(2), QStringLiteral("当前共有 %1 条记录").arg(count));
+        QCOMPARE(main.statusText(2), countStatus(found));
         QVERIFY(w.Grid_hf->columnCount() > 0);
     }
 
@@ -490,8 +442,8 @@ private slots:
         TFrm_S_hf w;
         w.show();
         for (const char *name : {"company", "tel", "visitor", "state"})
-            setInput(w, QString::fromLatin1(name), QStringLiteral("x"));
-        setInput(w, QStringLiteral("to"), QStringLiteral("2024-03-01"));
+            form(w).set(QString::fromLatin1(name), QStringLiteral("x"));
+        form(w).set(QStringLiteral("to"), QStringLiteral("2024-03-01"));
         w.Btn_Clear->click();
         const SearchStatement s = VisitSearchStatement(w.input(), CurrentOperator());
         QCOMPARE(s.conditionCount(), 1);

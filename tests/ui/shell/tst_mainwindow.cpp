@@ -23,17 +23,6 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    static void loginAs(TestHome &home, const QString &name, const QString &role)
-    {
-        home.exec(QStringLiteral("insert into admin (UserName, Password, Permit, PartName, IsUser) values (?, '', ?, ?, 1)"),
-                  {name, role == u"普通用户" ? 1 : 0, role});
-        home.exec(QStringLiteral("insert into T_UserAuthority (UserName, Code, FunctionName, Authority, Tag) "
-                                 "select ?, Code, FunctionName, Authority, Tag from T_PartAuthority where PartName=? order by ID"),
-                  {name, role});
-        CurrentOperator().UserName = name;
-        LoadRights(home.data()->ADOConnection1());
-    }
-
 private slots:
     void rightsGreyEveryLinkedEntry()
     {
