@@ -187,8 +187,10 @@ QStringList TestHome::texts(const QString &sql, const QVariantList &values)
 
 QVariantMap TestHome::row(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = bound(m_data->ADOConnection1(), sql, values);
-    if (!q.exec() || !q.next())
+    // A statement that fails stops the test, as in scalar(): an empty row
+    // means no row matched.
+    QSqlQuery q = ran(m_data->ADOConnection1(), sql, values);
+    if (!q.next())
         return {};
     QVariantMap row;
     QSqlRecord record = q.record();
