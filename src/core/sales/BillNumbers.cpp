@@ -1,4 +1,5 @@
 #include "core/sales/BillNumbers.h"
+#include "core/base/RunningNumber.h"
 #include "core/db/DatabaseError.h"
 
 #include <QSqlError>
@@ -13,15 +14,7 @@ QString prefix(const QDate &day)
 
 qint64 sequenceOf(const QString &billCode, const QString &pre)
 {
-    if (!billCode.startsWith(pre, Qt::CaseInsensitive))
-        return -1;
-    const QString digits = billCode.mid(pre.size());
-    if (digits.isEmpty() || digits.size() > 18)
-        return -1;
-    for (const QChar c : digits)
-        if (c < u'0' || c > u'9')
-            return -1;
-    return digits.toLongLong();
+    return RunningNumber::after(billCode, pre);
 }
 
 QString number(const QDate &day, qint64 sequence)

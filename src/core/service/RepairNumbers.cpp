@@ -1,4 +1,5 @@
 #include "core/service/RepairNumbers.h"
+#include "core/base/RunningNumber.h"
 #include "core/base/StoredDate.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
@@ -19,16 +20,7 @@ QString RepairNumbers::PadNo(qint64 number)
 
 qint64 RepairNumbers::sequenceOf(const QString &repairNo, const QString &prefix)
 {
-    const QString head = prefix + u'-';
-    if (!repairNo.startsWith(head, Qt::CaseInsensitive))
-        return -1;
-    const QString digits = repairNo.mid(head.size());
-    if (digits.isEmpty() || digits.size() > 18)
-        return -1;
-    for (const QChar c : digits)
-        if (c < u'0' || c > u'9')
-            return -1;
-    return digits.toLongLong();
+    return RunningNumber::after(repairNo, prefix + u'-');
 }
 
 QString RepairNumbers::NextRepairNo(const QSqlDatabase &db, const QDate &reportDate, QString *error)

@@ -1,23 +1,9 @@
 #include "ui/stats/U_A_bao.h"
+#include "ui/stats/U_A_gzlb.h"
 
-namespace {
-StatsWindow::Setup windowSetup()
-{
-    StatsWindow::Setup s;
-    s.caption = QStringLiteral("故障类别统计");
-    s.gridKey = QStringLiteral("gztj");
-    s.printTitle = QStringLiteral("故障类别统计");
-    s.periodLabel = QStringLiteral("报修日期");
-    s.filters = {
-        {QStringLiteral("故障类别"), Stats::FilterList::FaultCategory}
-    };
-    s.report = Stats::reportByKey(QStringLiteral("gztj"));
-    return s;
-}
-} // namespace
-
+// The same report as the monthly fault-category window, under its own entry.
 TFrm_A_bao::TFrm_A_bao(QWidget *parent)
-    : StatsWindow(windowSetup(), parent)
+    : StatsWindow(faultCategoryWindowSetup(), parent)
     , Combo_lb(filter(0))
 {
 }

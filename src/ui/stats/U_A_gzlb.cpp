@@ -1,7 +1,6 @@
 #include "ui/stats/U_A_gzlb.h"
 
-namespace {
-StatsWindow::Setup windowSetup()
+StatsWindow::Setup faultCategoryWindowSetup()
 {
     StatsWindow::Setup s;
     s.caption = QStringLiteral("故障类别统计");
@@ -14,10 +13,9 @@ StatsWindow::Setup windowSetup()
     s.report = Stats::reportByKey(QStringLiteral("gztj"));
     return s;
 }
-} // namespace
 
 TFrm_A_gzlb::TFrm_A_gzlb(QWidget *parent)
-    : StatsWindow(windowSetup(), parent)
+    : StatsWindow(faultCategoryWindowSetup(), parent)
     , Combo_lb(filter(0))
 {
 }
