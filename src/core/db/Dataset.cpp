@@ -367,7 +367,15 @@ QString Dataset::orderKey() const
     const QRegularExpressionMatch m = star.match(inner);
     if (!m.hasMatch() || combined.match(inner).hasMatch())
         return {};
-    return SqlDialect::primaryKey(database(), m.captured(1));
+    const QString table = m.captured(1);
+    const QString key = SqlDialect::primaryKey(database(), table);
+    if (!key.isEmpty())
+        return key;
+    // A saved query's rows stand for the rows of its first table: that
+    // table's key, when the query shows it, ends the order as well.
+    const QString base = SchemaSpelling::viewBase(table);
+    const QString baseKey = base.isEmpty() ? QString() : SqlDialect::primaryKey(database(), base);
+    return !baseKey.isEmpty() && SchemaSpelling::hasColumn(table, baseKey) ? baseKey : QString();
 }
 
 QString Dataset::orderedSql() const

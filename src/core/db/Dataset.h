@@ -196,7 +196,8 @@ private:
     qint64 findByDatabase(int column, const QString &condition, const QVariantMap &values, qint64 after) const;
     QString orderedSql() const;
     // The key that ends the order of a list of one table's rows, when the
-    // statement is "select *" from a table with an autonumber key.
+    // statement is "select *" from a table with an autonumber key, or from a
+    // saved query that shows the key of its first table.
     QString orderKey() const;
     QString pagedSql(qint64 limit, qint64 offset) const;
     QString innerSql() const;

@@ -14,6 +14,7 @@ using Columns = QHash<QString, QString>;   // lower-case name -> spelling
 struct Spellings {
     QHash<QString, Columns> tables;   // by lower-case table or view name
     Columns anyTable;                 // first spelling of a name in any table
+    QHash<QString, QString> viewBase; // lower-case view -> its first table's spelling
 };
 
 void addTable(Spellings &s, const QString &table, const QString &body)
@@ -45,6 +46,8 @@ void addView(Spellings &s, const QString &view, const QString &select)
     for (auto it = source.globalMatch(QStringLiteral("FROM ") + m.captured(2)); it.hasNext();) {
         const auto a = it.next();
         aliases.insert(a.captured(2).toLower(), a.captured(1).toLower());
+        if (!s.viewBase.contains(view.toLower()))
+            s.viewBase.insert(view.toLower(), a.captured(1));
     }
     Columns &columns = s.tables[view.toLower()];
     static const QRegularExpression named(QStringLiteral("\\bAS\\s+(\\w+)$"), QRegularExpression::CaseInsensitiveOption);
@@ -102,6 +105,16 @@ QString column(const QString &table, const QString &name)
     if (t != spellings().tables.end())
         return t->value(key, name);
     return spellings().anyTable.value(key, name);
+}
+
+QString viewBase(const QString &view)
+{
+    return spellings().viewBase.value(view.toLower());
+}
+
+bool hasColumn(const QString &tableOrView, const QString &name)
+{
+    return spellings().tables.value(tableOrView.toLower()).contains(name.toLower());
 }
 
 void respell(QSqlRecord &record)

@@ -13,6 +13,12 @@ namespace SchemaSpelling {
 // any table; else name itself.
 QString column(const QString &table, const QString &name);
 
+// The table a view's rows stand for: the first table of its FROM clause, as
+// the schema spells it; empty for a table or a view the schema lacks.
+QString viewBase(const QString &view);
+// Whether the schema's table or view has a column of that name (any case).
+bool hasColumn(const QString &tableOrView, const QString &name);
+
 // The record's field names respelled as above, by each field's table.
 void respell(QSqlRecord &record);
 

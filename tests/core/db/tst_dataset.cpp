@@ -376,36 +376,49 @@ private slots:
     }
 
     // A long list read in pages shows every row once, also where the sort
-    // leaves ties or the statement has no order: the key ends the order.
+    // leaves ties or the statement has no order: the key ends the order, of
+    // a table or of the table a saved query's rows stand for.
     void pagedListHoldsEveryRowOnce_data()
     {
-        QTest::addColumn<QString>("sort");
-        QTest::newRow("sorted on a column of ties") << QStringLiteral("Company");
-        QTest::newRow("sorted descending on ties") << QStringLiteral("Company DESC");
-        QTest::newRow("no order") << QString();
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("id");       // tells the rows apart
+        QTest::addColumn<QString>("sort");     // a column of three values
+        const QString customers = QStringLiteral("select * from Custom");
+        const QString visits = QStringLiteral("select * from V_hf");
+        QTest::newRow("sorted on a column of ties") << customers << "CustCode" << "Company";
+        QTest::newRow("sorted descending on ties") << customers << "CustCode" << "Company DESC";
+        QTest::newRow("no order") << customers << "CustCode" << QString();
+        QTest::newRow("saved query sorted on ties") << visits << "ContactID" << "Name";
+        QTest::newRow("saved query, no order") << visits << "ContactID" << QString();
     }
     void pagedListHoldsEveryRowOnce()
     {
+        QFETCH(QString, statement);
+        QFETCH(QString, id);
         QFETCH(QString, sort);
         TestHome home;
         home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 600) "
                                  "insert into Custom (CustCode, Company) select 'C' || i, 'k' || (i % 3) from n"));
+        home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 600) "
+                                 "insert into Contact (CustCode, Name) select 'C' || i, 'k' || (i % 3) from n"));
         Dataset paged;
         paged.setConnectionName(home.data()->Qry_Cust->connectionName());
         paged.setPageSize(20);
-        QVERIFY(paged.open(QStringLiteral("select * from Custom")));
+        QVERIFY(paged.open(statement));
         if (!sort.isEmpty())
             QVERIFY(paged.setSort(sort));
         QVERIFY(!paged.holdsAllRows());
+        const QString sorted = sort.section(u' ', 0, 0);
         QSet<QString> seen;
-        QStringList companies;
+        QStringList values;
         for (int r = 0; r < paged.recordCount(); ++r) {
-            seen.insert(paged.value(r, QStringLiteral("CustCode")).toString());
-            companies << paged.value(r, QStringLiteral("Company")).toString();
+            seen.insert(paged.value(r, id).toString());
+            if (!sorted.isEmpty())
+                values << paged.value(r, sorted).toString();
         }
         QCOMPARE(seen.size(), 600);
-        if (sort == u"Company")
-            QVERIFY(std::is_sorted(companies.begin(), companies.end()));
+        if (!sort.isEmpty() && !sort.endsWith(QStringLiteral("DESC")))
+            QVERIFY(std::is_sorted(values.begin(), values.end()));
     }
 
     // Every way to the end of a long list reaches its true last row at once,
