@@ -3,7 +3,6 @@
 #include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>

@@ -48,4 +48,14 @@ QString following(const QString &billCode)
     return seq < 0 ? QString() : number(day, seq + 1);
 }
 
+QString afterTaken(const QSqlDatabase &db, const QString &refused)
+{
+    const QString after = following(refused);
+    if (after.isEmpty())
+        return {};
+    const QString pre = after.left(10);
+    const QString stored = next(db, QDate::fromString(pre.mid(2), QStringLiteral("yyyyMMdd")));
+    return sequenceOf(stored, pre) > sequenceOf(after, pre) ? stored : after;
+}
+
 } // namespace BillNumbers

@@ -20,5 +20,8 @@ QString number(const QDate &day, qint64 sequence);
 QString next(const QSqlDatabase &db, const QDate &day, QString *error = nullptr);
 // The number after the given one of the same day.
 QString following(const QString &billCode);
+// The number to try after refused was found taken: after both refused and
+// the largest stored for its day; empty when refused is not a bill number.
+QString afterTaken(const QSqlDatabase &db, const QString &refused);
 
 } // namespace BillNumbers

@@ -161,13 +161,9 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
             return result;
         }
         if (!refused.isEmpty()) {
-            // The number after both the one refused and the largest stored.
-            const QString next = BillNumbers::following(refused);
-            if (next.isEmpty())
+            h.billCode = BillNumbers::afterTaken(db, refused);
+            if (h.billCode.isEmpty())
                 return result;
-            const QString pre = next.left(10);
-            const QString stored = BillNumbers::next(db, QDate::fromString(pre.mid(2), QStringLiteral("yyyyMMdd")));
-            h.billCode = BillNumbers::sequenceOf(stored, pre) > BillNumbers::sequenceOf(next, pre) ? stored : next;
             refused.clear();
         }
         QSqlQuery q(db);
@@ -183,7 +179,6 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
                 continue;
             if (!DatabaseError::isDuplicate(result.error))
                 return result;
-            t.rollback();
             refused = h.billCode;
             continue;
         }
