@@ -26,6 +26,21 @@ bool deleteRecordsOf(const QSqlDatabase &db, const QString &code, QString *why)
     return ok;
 }
 
+// The number stored for the customer of this key; false with *why set when
+// no customer has that key any more.
+bool storedCode(const QSqlDatabase &db, const QVariant &key, QString *code, QString *why)
+{
+    QSqlQuery q(db);
+    if (!BoundStatement::exec(q, QStringLiteral("select CustCode from Custom where custid=?"), {key}, why))
+        return false;
+    if (!q.next()) {
+        *why = QStringLiteral("该记录已被其他工作站删除");
+        return false;
+    }
+    *code = q.value(0).toString();
+    return true;
+}
+
 } // namespace
 
 bool DeleteCustomer(const CustomerToDelete &customer, QString *error)
@@ -40,23 +55,23 @@ bool DeleteCustomer(const CustomerToDelete &customer, QString *error)
         ok = tx.isActive();
         if (!ok)
             why = tx.lastError();
+        // The customer is the row of this key as stored now: its number is
+        // read under the transaction, so the records that go are its own
+        // even when the list on screen is older than the database.
+        QString code;
+        ok = ok && storedCode(db, customer.key, &code, &why);
         // Records hang on the customer by its number. A customer without a
         // number owns none of its own: the records without a number are
         // shared by every such customer and must not go with one of them.
-        if (!customer.code.isEmpty())
-            ok = ok && deleteRecordsOf(db, customer.code, &why);
-        // The customer's own row goes through the list, which then shows the
-        // next customer and its records.
-        if (ok && !(ok = list->locate(list->keyField(), customer.key)))
-            why = QStringLiteral("用户记录已不在列表中");
-        if (ok && !(ok = list->deleteCurrent()))
-            why = list->lastError();
-        if (ok && !(ok = tx.commit())) {
+        if (ok && !code.isEmpty())
+            ok = deleteRecordsOf(db, code, &why);
+        ok = ok && BoundStatement::exec(db, QStringLiteral("delete from Custom where custid=?"), {customer.key}, &why);
+        if (ok && !(ok = tx.commit()))
             why = tx.lastError();
-            // The row left the list before the commit failed: show it again.
-            list->refresh();
-        }
     }
+    // The list shows what is stored now, the next customer current.
+    if (list->isOpen())
+        list->refresh();
     if (!ok && error)
         *error = why;
     return ok;

@@ -1,6 +1,7 @@
 #include "core/customers/CustomerLists.h"
 #include "core/base/Session.h"
 #include "core/db/BoundStatement.h"
+#include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/db/SearchStatement.h"
 #include "core/db/SqlDialect.h"
@@ -68,8 +69,9 @@ bool openDetail(TFrm_Data *data, Dataset *detail, const QString &table, QString 
 QStringList filterCaptions(TFrm_Data *data)
 {
     QStringList captions;
-    QSqlQuery q(data->ADOConnection1());
-    if (q.exec(QStringLiteral("select Name from T_Fieldshow where lower(tablename)='custom' order by ID")))
+    const QSqlDatabase db = data->ADOConnection1();
+    QSqlQuery q(db);
+    if (BoundStatement::read(db, q, QStringLiteral("select Name from T_Fieldshow where lower(tablename)='custom' order by ID"), {}))
         while (q.next())
             captions << q.value(0).toString();
     return captions;
@@ -78,13 +80,18 @@ QStringList filterCaptions(TFrm_Data *data)
 bool filter(TFrm_Data *data, const Scope &scope, const QString &caption, const QString &text, QString *error)
 {
     // The column comes from the metadata; it must be a real column of Custom.
-    QSqlQuery q(data->ADOConnection1());
-    const QString named =
-            BoundStatement::exec(q, QStringLiteral("select Field from T_FieldShow where lower(tablename)='custom' and Name=? order by ID"),
-                                 {caption})
-                    && q.next()
-                ? q.value(0).toString()
-                : QString();
+    // A connection lost since the last statement is opened again first.
+    const QSqlDatabase db = data->ADOConnection1();
+    QSqlQuery q(db);
+    QString failure;
+    if (!BoundStatement::read(db, q,
+                              QStringLiteral("select Field from T_FieldShow where lower(tablename)='custom' and Name=? order by ID"),
+                              {caption}, &failure)) {
+        if (error)
+            *error = DatabaseError::userText(failure);
+        return false;
+    }
+    const QString named = q.next() ? q.value(0).toString() : QString();
     const QString column = SqlDialect::checkedColumn(data->ADOConnection1(), QStringLiteral("Custom"), named);
     if (column.isEmpty()) {
         if (error)

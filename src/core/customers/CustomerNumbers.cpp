@@ -5,6 +5,7 @@
 #include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/db/NumberedInsert.h"
+#include "core/db/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,6 +36,37 @@ QString nextNumber(const QString &code)
     const qsizetype split = qMax<qsizetype>(0, code.size() - kTailLength);
     const qlonglong n = code.mid(split).toLongLong();
     return code.left(split) + QStringLiteral("%1").arg(n + 1, kTailLength, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// Whether a is a number of b's series (the same characters before the last
+// four) further on than b.
+bool furtherOn(const QString &a, const QString &b)
+{
+    if (!hasNumericTail(a) || !hasNumericTail(b))
+        return false;
+    const qsizetype splitA = qMax<qsizetype>(0, a.size() - kTailLength);
+    const qsizetype splitB = qMax<qsizetype>(0, b.size() - kTailLength);
+    return a.left(splitA) == b.left(splitB) && a.mid(splitA).toLongLong() > b.mid(splitB).toLongLong();
+}
+
+} // namespace
+
+QString nextFree(const QSqlDatabase &db, const QString &hint, QString *error)
+{
+    // The newest customers carry the series' highest numbers: the first of
+    // them with a number that can go on gives the next one.
+    QSqlQuery q(db);
+    QString next;
+    const QString sql = QStringLiteral("select CustCode from Custom where CustCode<>'' order by custid desc")
+                        + SqlDialect::limitClause(50, 0);
+    if (BoundStatement::exec(q, sql, {}, error))
+        while (next.isEmpty() && q.next())
+            next = nextNumber(q.value(0).toString());
+    if (next.isEmpty())
+        return hint.isEmpty() ? QStringLiteral("KH0001") : hint;
+    return furtherOn(hint, next) ? hint : next;
 }
 
 QDate blankDate()
@@ -86,7 +118,9 @@ bool postNew(Dataset *customers, const QString &typed, bool automatic, QString *
     }
     NumberedInsert::Steps steps;
     steps.number = [&](const QString &previous, QString *e) -> QString {
-        QString code = previous.isEmpty() ? typed : nextNumber(previous);
+        // An automatic number is the database's next free one when it is
+        // taken, under the lock all workstations' numbering shares.
+        QString code = !previous.isEmpty() ? nextNumber(previous) : automatic ? nextFree(db, typed, e) : typed;
         for (;;) {
             bool isTaken = false;
             if (!taken(code, &isTaken, e))
@@ -138,10 +172,14 @@ bool cascadeName(const QSqlDatabase &db, const QString &custCode, const QString 
         if (!BoundStatement::exec(db, sql, {newName, custCode, oldName}, error))
             return false;
     }
-    // Complaints are found by the customer's name too; sales bills keep the
-    // name at the time of the bill.
-    return BoundStatement::exec(db, QStringLiteral("update T_Bill set CustName=? where CustCode=? and CustName=?"),
-                                  {newName, custCode, oldName}, error);
+    // Complaints and sales bills carry the name as CustName.
+    for (const char *table : {"T_Bill", "T_SALE"}) {
+        const QString sql =
+                QStringLiteral("update %1 set CustName=? where CustCode=? and CustName=?").arg(QLatin1String(table));
+        if (!BoundStatement::exec(db, sql, {newName, custCode, oldName}, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace CustomerNumbers

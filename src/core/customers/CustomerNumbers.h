@@ -20,6 +20,11 @@ bool hasNumericTail(const QString &code);
 // the tail is not a number.
 QString nextNumber(const QString &code);
 
+// The next free customer number of the database: the number after the
+// newest customer's, or hint when that is further on in the same series;
+// hint (KH0001 without one) when no customer has a number that can go on.
+QString nextFree(const QSqlDatabase &db, const QString &hint, QString *error = nullptr);
+
 // The date a birthday or anniversary leaves empty: the date edits show it
 // blank.
 QDate blankDate();
@@ -33,9 +38,10 @@ bool numberTaken(const QSqlDatabase &db, const QString &code, const QVariant &ex
 
 // Stores the customer the dataset has appended under the number typed, in
 // one write transaction with the check that no other customer has it. With
-// automatic numbering a number another customer has (another copy saved it
-// first) moves on to the next free number without a word; otherwise the
-// save is refused with *duplicate set. The number stored goes to *stored.
+// automatic numbering the number is the database's next free one (nextFree,
+// from the number typed), read under the numbering lock; otherwise the
+// number typed, and a number another customer has refuses the save with
+// *duplicate set. The number stored goes to *stored.
 // On failure (*error set) nothing is stored and the dataset stays in insert
 // mode.
 bool postNew(Dataset *customers, const QString &typed, bool automatic, QString *stored, bool *duplicate,
@@ -45,9 +51,9 @@ bool postNew(Dataset *customers, const QString &typed, bool automatic, QString *
 // complaints and sales bills with it; a customer that had no number takes
 // none (nothing is changed).
 bool cascadeNumber(const QSqlDatabase &db, const QString &oldCode, const QString &newCode, QString *error = nullptr);
-// A renamed customer's return visits, repair records and complaints take the
-// new name: only the rows of this customer (its number) that carry the old
-// name. Sales bills keep the name at the time of the bill.
+// A renamed customer's return visits, repair records, complaints and sales
+// bills take the new name: only the rows of this customer (its number) that
+// carry the old name.
 bool cascadeName(const QSqlDatabase &db, const QString &custCode, const QString &oldName, const QString &newName,
                  QString *error = nullptr);
 

@@ -36,6 +36,11 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QStr
 bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error)
 {
     QSqlQuery query(db);
+    return read(db, query, sql, values, error);
+}
+
+bool read(const QSqlDatabase &db, QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
     if (run(query, sql, values))
         return true;
     // After a lost connection is opened again, a read runs once more; a

@@ -14,6 +14,7 @@
 #include "core/db/Transaction.h"
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -270,6 +271,7 @@ bool Dataset::refresh()
 
 void Dataset::resetContent()
 {
+    m_hasCurrentCopy = false;
     m_rows.clear();
     m_base = 0;
     m_whole = true;
@@ -634,6 +636,8 @@ const Dataset::Row *Dataset::rowAt(int row) const
         return &m_rows[size_t(row)];
     if (row == m_pendingAt)
         return &m_pendingRow;
+    if (row == m_current && m_hasCurrentCopy)
+        return &m_currentCopy;
     const qint64 db = dbPosition(row);
     if (!holdDbRow(db))
         return nullptr;
@@ -666,6 +670,16 @@ bool Dataset::isEmpty()
 void Dataset::setCurrent(int row)
 {
     m_current = row;
+    // The current record of a long list is kept as it was read when it
+    // became current: a window read again later, after another workstation
+    // added or removed rows above it, does not put another customer under
+    // the clerk's commands.
+    m_hasCurrentCopy = false;
+    if (!m_whole && row >= 0 && row != m_pendingAt)
+        if (const Row *r = rowAt(row)) {
+            m_currentCopy = *r;
+            m_hasCurrentCopy = true;
+        }
     m_eof = m_bof = fetchedCount() == 0;
     emit currentChanged(row);
 }
@@ -740,7 +754,32 @@ bool Dataset::locate(const QString &field, const QVariant &wanted)
         return false;
     const qint64 db = findByDatabase(col, QStringLiteral("lower(f__) = lower(:wanted__)"),
                                      {{QStringLiteral("wanted__"), text}}, 0);
-    return db >= 0 && moveTo(int(db));
+    if (db < 0)
+        return false;
+    // The position is the statement's now; the rows held were read before
+    // another workstation added or removed rows above it when the row held
+    // there is another one. They are read again, so that the row moved to
+    // is the one sought.
+    const bool stale =
+        db >= fetchedCount() || value(int(db), col).toString().compare(text, Qt::CaseInsensitive) != 0;
+    if (stale)
+        rereadWindow();
+    if (!moveTo(int(db)))
+        return false;
+    if (stale)
+        setCurrent(int(db));   // another row at the same position: its details follow
+    return true;
+}
+
+void Dataset::rereadWindow()
+{
+    emit aboutToReset();
+    m_rows.clear();
+    m_base = 0;
+    const qint64 count = countRows();
+    if (count >= 0)
+        m_total = int(count);
+    emit reset();
 }
 
 int Dataset::findRow(int column, const QString &prefix, int from)
@@ -950,6 +989,7 @@ bool Dataset::append()
     emit rowsInserted();
     m_editRow = at;
     m_buffer = rowValues(*rowAt(at));
+    m_original.clear();
     m_changed = QVector<bool>(fieldCount(), false);
     m_state = State::Insert;
     emit stateChanged();
@@ -969,6 +1009,7 @@ bool Dataset::edit()
         return false;
     m_editRow = m_current;
     m_buffer = rowValues(*r);
+    m_original = m_buffer;
     m_changed = QVector<bool>(fieldCount(), false);
     m_state = State::Edit;
     emit stateChanged();
@@ -1001,6 +1042,7 @@ void Dataset::cancel()
     m_state = State::Browse;
     m_editRow = -1;
     m_buffer.clear();
+    m_original.clear();
     m_changed.clear();
     if (wasInsert) {
         emit aboutToRemoveRow(row);
@@ -1020,8 +1062,17 @@ void Dataset::cancel()
     emit rowChanged(row);
 }
 
+bool Dataset::postOverwriting()
+{
+    m_overwrite = true;
+    const bool ok = post();
+    m_overwrite = false;
+    return ok;
+}
+
 bool Dataset::post()
 {
+    m_conflict = Conflict::None;
     if (!isEditing())
         return true;
     const int row = m_editRow;
@@ -1047,16 +1098,22 @@ bool Dataset::post()
             if (!m_whole)
                 return showInsertedRow(key);
             rereadRow(updated);
-        } else if (!writeUpdate(updated, &m_changed)) {
+        } else if (!writeUpdate(updated, &m_changed, true, !m_overwrite)) {
             return false;
+        } else {
+            // What is stored now, as the next edit must find it.
+            rereadRow(updated);
         }
         updated.status = Unchanged;
     }
+    if (row == m_current && m_hasCurrentCopy)
+        m_currentCopy = updated;
     if (Row *r = heldRow(row))
         *r = std::move(updated);
     m_state = State::Browse;
     m_editRow = -1;
     m_buffer.clear();
+    m_original.clear();
     m_changed.clear();
     emit stateChanged();
     emit rowChanged(row);
@@ -1166,29 +1223,105 @@ bool Dataset::writeInsert(Row &row, QVariant *newKey)
     return true;
 }
 
-bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed)
+bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed, bool mustExist, bool asRead)
 {
-    QStringList sets;
+    QStringList columns, sets;
     QVariantList vals;
     const QSqlRecord table = SqlDialect::tableRecord(database(), m_table);
     for (const QString &c : writableColumns()) {
         const int i = fieldIndex(c);
         if (changed && !changed->value(i))
             continue;
+        columns << c;
         sets << c + QStringLiteral("=?");
         vals << SqlDialect::toStorage(SqlDialect::toColumn(database(), row.values[i], table.field(c).metaType()));
     }
     if (sets.isEmpty())
         return true;
+    const QVariant key = row.values[m_keyColumn];
+    // The check and the write are one unit, so nothing is stored between them.
+    Transaction unit(database(), asRead ? Transaction::Mode::Immediate : Transaction::Mode::Deferred);
+    if (!unit.isActive()) {
+        setError(unit.lastError());
+        return false;
+    }
+    if (asRead && !m_original.isEmpty() && !storedAsRead(key, columns))
+        return false;
     QSqlQuery q(database());
     q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(m_table, sets.join(u','), m_key));
     for (const QVariant &v : vals)
         q.addBindValue(v);
-    q.addBindValue(row.values[m_keyColumn]);
+    q.addBindValue(key);
     if (!q.exec()) {
         setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
+    if (mustExist && q.numRowsAffected() == 0) {
+        m_conflict = Conflict::Deleted;
+        setError(QStringLiteral("该记录已被其他工作站删除"));
+        return false;
+    }
+    if (!unit.commit()) {
+        setError(unit.lastError());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether two values of one column are the same stored value: a value as
+// written (a date, a number typed as text) against the same value read back.
+bool sameStoredValue(const QVariant &a, const QVariant &b)
+{
+    const QVariant x = SqlDialect::toStorage(a), y = SqlDialect::toStorage(b);
+    auto blank = [](const QVariant &v) { return v.isNull() || v.toString().isEmpty(); };
+    if (blank(x) || blank(y))
+        return blank(x) && blank(y);
+    auto isNumber = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Double: case QMetaType::Float:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (isNumber(x) || isNumber(y)) {
+        bool okX = false, okY = false;
+        const double dx = x.toDouble(&okX), dy = y.toDouble(&okY);
+        if (okX && okY)
+            return std::abs(dx - dy) <= 1e-9 * std::max({1.0, std::abs(dx), std::abs(dy)});
+    }
+    return x.toString() == y.toString();
+}
+
+} // namespace
+
+bool Dataset::storedAsRead(const QVariant &key, const QStringList &columns)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(columns.join(u','), m_table, m_key);
+    // On the server the row stays locked until the unit's write.
+    if (SqlDialect::isPostgres(database()))
+        sql += QStringLiteral(" FOR UPDATE");
+    QSqlQuery q(database());
+    q.prepare(sql);
+    q.addBindValue(key);
+    if (!q.exec()) {
+        setError(DatabaseError::userText(writeFailed(q)));
+        return false;
+    }
+    if (!q.next()) {
+        m_conflict = Conflict::Deleted;
+        setError(QStringLiteral("该记录已被其他工作站删除"));
+        return false;
+    }
+    for (int i = 0; i < columns.size(); ++i)
+        if (!sameStoredValue(q.value(i), m_original.value(fieldIndex(columns[i])))) {
+            m_conflict = Conflict::Changed;
+            setError(QStringLiteral("该记录已被其他工作站修改"));
+            return false;
+        }
     return true;
 }
 
@@ -1243,7 +1376,7 @@ bool Dataset::applyUpdates()
             return false;
     for (int i = 0; i < fetchedCount(); ++i) {
         Row &r = m_rows[i];
-        if (r.status == Modified && !writeUpdate(r, nullptr))
+        if (r.status == Modified && !writeUpdate(r, nullptr, false, false))
             return false;
         if (r.status == Inserted) {
             QVariant key;

@@ -126,7 +126,18 @@ public:
     bool append();
     bool edit();
     bool setFieldValue(const QString &field, const QVariant &value);
+    // Writes the row being appended or edited. An edited row is written only
+    // while the stored row still holds, in the columns this edit writes, what
+    // edit() read: another workstation's save in between is not overwritten
+    // without a word (lastConflict() says what was found).
     bool post();
+    // What the last refused post() found: the row changed or deleted by
+    // another workstation since it was read.
+    enum class Conflict { None, Changed, Deleted };
+    Conflict lastConflict() const { return m_conflict; }
+    // Writes the row being edited over what another workstation stored
+    // since it was read (the clerk's "仍然保存").
+    bool postOverwriting();
     void cancel();
     bool deleteCurrent();
 
@@ -212,7 +223,15 @@ private:
     void resolveTable();
     QStringList writableColumns() const;
     bool writeInsert(Row &row, QVariant *newKey);
-    bool writeUpdate(const Row &row, const QVector<bool> *changed);
+    // mustExist: a row no longer stored is a conflict; asRead: so is a row
+    // whose written columns no longer hold what edit() read.
+    bool writeUpdate(const Row &row, const QVector<bool> *changed, bool mustExist, bool asRead);
+    // Whether the stored row still holds, in the changed columns, the values
+    // edit() read; sets m_conflict when not.
+    bool storedAsRead(const QVariant &key, const QStringList &columns);
+    // Drops the held rows of a long list and counts its rows again, so the
+    // positions shown are the statement's positions now.
+    void rereadWindow();
     bool writeDelete(const QVariant &key);
     void rereadRow(Row &row);
     bool showInsertedRow(const QVariant &key);
@@ -260,6 +279,8 @@ private:
     qint64 m_knownCount = -1;  // the count, when a reopen cannot change it
 
     int m_current = -1;
+    Row m_currentCopy;              // a long list's current row, as it became current
+    bool m_hasCurrentCopy = false;
     bool m_eof = true, m_bof = true;
     State m_state = State::Inactive;
 
@@ -271,6 +292,9 @@ private:
     int m_editRow = -1;
     QVector<QVariant> m_buffer;
     QVector<bool> m_changed;
+    QVector<QVariant> m_original;   // the row as edit() read it
+    Conflict m_conflict = Conflict::None;
+    bool m_overwrite = false;
 
     bool m_cached = false;
     QVector<QVariant> m_deletedKeys;

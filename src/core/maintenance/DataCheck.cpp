@@ -36,6 +36,7 @@ const Link kLinks[] = {
     {"Contact", "ContactID", "CustCode", "Custom", "回访记录", "客户"},
     {"T_Schedule", "ScheduleID", "CustCode", "Custom", "维修记录", "客户"},
     {"T_Bill", "lD", "CustCode", "Custom", "投诉记录", "客户"},
+    {"T_SALE", "SaleID", "CustCode", "Custom", "销售单", "客户"},
     {"T_SALEDetail", "BillDetailID", "BillCode", "T_SALE", "销售单明细", "销售单"},
 };
 

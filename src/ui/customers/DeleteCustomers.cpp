@@ -21,9 +21,32 @@ QList<CustomerToDelete> CustomersToDelete()
     QList<CustomerToDelete> out;
     for (int row : rows)
         out << CustomerToDelete{q->value(row, q->keyField()), q->value(row, QStringLiteral("CustCode")).toString(),
-                                q->value(row, QStringLiteral("F_User")).toString()};
+                                q->value(row, QStringLiteral("F_User")).toString(),
+                                q->value(row, QStringLiteral("Company")).toString()};
     return out;
 }
+
+namespace {
+
+// The question before a delete names the customers that will go: the one
+// customer by number and name, several by their count and the first few.
+QString deleteQuestion(const QList<CustomerToDelete> &customers)
+{
+    auto named = [](const CustomerToDelete &c) { return QStringList{c.code, c.name}.join(u' ').trimmed(); };
+    const QString consequence = QStringLiteral("相关用户的销售信息,维修信息,回访信息,投诉信息将一并删除");
+    if (customers.size() == 1)
+        return QStringLiteral("确定要删除 %1 的用户记录吗？%2").arg(named(customers.first()), consequence);
+    QStringList names;
+    for (const CustomerToDelete &c : customers.mid(0, 5))
+        names << named(c);
+    if (customers.size() > 5)
+        names << QStringLiteral("…");
+    return QStringLiteral("确定要删除选中的 %1 个用户记录吗？（%2）%3")
+        .arg(customers.size())
+        .arg(names.join(QStringLiteral("、")), consequence);
+}
+
+} // namespace
 
 void DeleteCustomers(QWidget *owner)
 {
@@ -40,13 +63,16 @@ void DeleteCustomers(QWidget *owner)
         if (customers.isEmpty())
             return;
     }
-    if (Messages::box(owner, QStringLiteral("确定要删除该用户记录吗！相关用户的销售信息,维修信息,回访信息,投诉信息删除"),
-                      QStringLiteral("警告"), Messages::Icon::Information, Messages::Yes | Messages::No)
+    if (Messages::box(owner, deleteQuestion(customers), QStringLiteral("警告"), Messages::Icon::Information,
+                      Messages::Yes | Messages::No)
         != Messages::Yes)
         return;
-    for (const CustomerToDelete &c : customers)
-        if (!DeleteCustomer(c))
-            Messages::dialog(QStringLiteral("删除记录失败!"), Messages::Icon::Question, Messages::Ok, owner);
+    for (const CustomerToDelete &c : customers) {
+        QString why;
+        if (!DeleteCustomer(c, &why))
+            Messages::dialog(QStringLiteral("删除记录失败!\n%1 %2: %3").arg(c.code, c.name, why), Messages::Icon::Question,
+                             Messages::Ok, owner);
+    }
     if (TFrm_Custom *browser = TFrm_Custom::instance())
         browser->showCustomerCount();
 }

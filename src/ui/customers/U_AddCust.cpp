@@ -216,7 +216,7 @@ TFrm_AddCust::TFrm_AddCust(QWidget *parent) : RecordEditor(parent)
         && d->Qry_SoftInfo->fieldValue(QStringLiteral("autocoding")).toInt() == 1) {
         m_numbering = true;
         Chk_Auto->setChecked(true);
-        proposeCode(d->config().readString(kIniSection, kIniNextCode));
+        proposeCode(automaticNumber());
     }
 }
 
@@ -269,7 +269,7 @@ void TFrm_AddCust::ClearFields()
     setComboText(Combo_User, CurrentOperator().UserName);
     setDay(Date_installdate, QDate::currentDate());
     setDay(Date_buydate, QDate::currentDate());
-    proposeCode(m_numbering ? Frm_Data()->config().readString(kIniSection, kIniNextCode) : QString());
+    proposeCode(m_numbering ? automaticNumber() : QString());
     m_carried = newCustomerCarried();
     m_loadedCode.clear();
     m_loadedName.clear();
@@ -315,7 +315,7 @@ void TFrm_AddCust::Chk_AutoClick(bool on)
         Messages::error(error, this);
     }
     m_numbering = on;
-    proposeCode(on ? Frm_Data()->config().readString(kIniSection, kIniNextCode) : QString());
+    proposeCode(on ? automaticNumber() : QString());
 }
 
 // A refused save: the reason in a box, the first page shown and the
@@ -326,6 +326,15 @@ bool TFrm_AddCust::refuse(const QString &text, QWidget *focus)
     PageControl1->setCurrentIndex(0);
     focus->setFocus();
     return false;
+}
+
+// The number automatic numbering proposes: the next free one of the
+// database, from this workstation's last proposal (Config.ini) when that is
+// further on. A workstation without one still proposes a number.
+QString TFrm_AddCust::automaticNumber() const
+{
+    TFrm_Data *d = Frm_Data();
+    return CustomerNumbers::nextFree(d->ADOConnection1(), d->config().readString(kIniSection, kIniNextCode));
 }
 
 void TFrm_AddCust::proposeCode(const QString &code)
@@ -435,6 +444,10 @@ void TFrm_AddCust::saveNew(const QString &code)
         return;
     }
     refreshDetails();
+    // Another workstation took the number shown meanwhile: the clerk may
+    // already have written it down.
+    if (stored != code)
+        Messages::box(this, QStringLiteral("已保存为 %1").arg(stored), QStringLiteral("提示"), Messages::Icon::Information);
     Label_Status->setText(QStringList{QStringLiteral("已保存"), stored, Edit_Company->text().trimmed()}
                                   .filter(QRegularExpression(QStringLiteral("\\S")))
                                   .join(u' '));
@@ -469,13 +482,24 @@ void TFrm_AddCust::saveEdited(const QString &code)
         }
     }
 
-    bool saved = false;
-    {
-        const QSqlDatabase db = d->ADOConnection1();
+    const QSqlDatabase db = d->ADOConnection1();
+    auto save = [&](bool overwrite) {
         Transaction transaction(db);
-        saved = transaction.isActive() && cust->edit() && writeFields() && cust->post()
-                && (!renumbered || CustomerNumbers::cascadeNumber(db, m_loadedCode, code))
-                && (!renamed || CustomerNumbers::cascadeName(db, code, m_loadedName, name)) && transaction.commit();
+        return transaction.isActive() && cust->edit() && writeFields()
+               && (overwrite ? cust->postOverwriting() : cust->post())
+               && (!renumbered || CustomerNumbers::cascadeNumber(db, m_loadedCode, code))
+               && (!renamed || CustomerNumbers::cascadeName(db, code, m_loadedName, name)) && transaction.commit();
+    };
+    bool saved = save(false);
+    if (!saved && cust->lastConflict() != Dataset::Conflict::None) {
+        // Another workstation changed or deleted the customer since it was
+        // read: nothing was written, the clerk chooses.
+        const WriteConflict choice = AskAboutWriteConflict(cust, this);
+        if (choice == WriteConflict::Reread)
+            reloadShown();
+        if (choice != WriteConflict::Overwrite)
+            return;
+        saved = save(true);
     }
     if (!saved) {
         // The transaction is rolled back: show the row as stored again.

@@ -57,6 +57,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString automaticNumber() const;
     void proposeCode(const QString &code);
     QString typedCode() const;
     void FormShow() override;

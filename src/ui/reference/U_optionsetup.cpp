@@ -1,5 +1,6 @@
 #include "ui/reference/U_optionsetup.h"
 #include "ui/widgets/Messages.h"
+#include "ui/widgets/RecordEditor.h"
 #include "core/db/U_Data.h"
 
 #include <QCheckBox>
@@ -75,10 +76,13 @@ void Tfrm_optionsetup::Btn_SaveClick()
                     && q->setFieldValue(QStringLiteral("SoftName"), Edit_SoftName->text().trimmed())
                     && q->setFieldValue(QStringLiteral("ShowStats"), Chk_ShowStats->isChecked() ? 1 : 0)
                     && q->setFieldValue(QStringLiteral("ShowPrinting"), Chk_ShowPrinting->isChecked() ? 1 : 0)
-                    && q->post();
+                    && PostOrAsk(q, this, [this] { FormShow(); });
     if (!ok) {
-        // The row stays in edit mode; a later save tries again.
-        Messages::error(q->lastError(), this);
+        // A refused post was reported by PostOrAsk; a field that could not be set is reported here.
+        if (q->isEditing()) {
+            Messages::error(q->lastError(), this);
+            q->cancel();
+        }
         return;
     }
     Messages::plain(QStringLiteral("修改成功"), this);

@@ -1,6 +1,7 @@
 #include "ui/reference/U_softinfo.h"
 #include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/Messages.h"
+#include "ui/widgets/RecordEditor.h"
 #include "core/db/U_Data.h"
 
 #include <QFormLayout>
@@ -85,10 +86,13 @@ void TFrm_Softinfo::Btn_OKClick()
                     && q->setFieldValue(QStringLiteral("fax"), Edit_fax->text().trimmed())
                     && q->setFieldValue(QStringLiteral("tel"), Edit_tel->text().trimmed())
                     && q->setFieldValue(QStringLiteral("Postcode"), Edit_Postcode->text().trimmed())
-                    && q->post();
+                    && PostOrAsk(q, this, [this] { FormShow(); });
     if (!ok) {
-        // The row stays in edit mode; a later save tries again.
-        Messages::error(q->lastError(), this);
+        // A refused post was reported by PostOrAsk; a field that could not be set is reported here.
+        if (q->isEditing()) {
+            Messages::error(q->lastError(), this);
+            q->cancel();
+        }
         return;
     }
     Messages::plain(QStringLiteral("修改成功!"), this);

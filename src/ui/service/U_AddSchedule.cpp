@@ -383,13 +383,19 @@ void TFrm_AddSchedule::Btn_OKClick()
         for (const auto &[field, value] : values)
             if (!(ok = rep->setFieldValue(QLatin1String(field), value)))
                 break;
-        if (!ok || RepairNumbers::postNew(rep, m_proposedDate, danhao, m_proposedNo, &error).isEmpty()) {
+        const QString stored = ok ? RepairNumbers::postNew(rep, m_proposedDate, danhao, m_proposedNo, &error) : QString();
+        if (stored.isEmpty()) {
             if (!ok)
                 error = rep->lastError();
             rep->cancel();
             Messages::error(error, this);
             return;
         }
+        // Another workstation took the number shown meanwhile: the clerk
+        // may already have written it on the ticket.
+        if (!danhao.isEmpty() && stored != danhao)
+            Messages::box(this, QStringLiteral("已保存为 %1").arg(stored), QStringLiteral("提示"),
+                          Messages::Icon::Information);
     } else if (!postRecord(rep, values)) {
         return;
     }

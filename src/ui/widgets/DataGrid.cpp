@@ -235,14 +235,15 @@ void DataGrid::setDataset(Dataset *dataset)
     connect(dataset, &Dataset::rowRemoved, this, &DataGrid::updateFooter);
     connect(dataset, &Dataset::rowChanged, this, &DataGrid::updateFooter);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
-        if (m_syncing || !cur.isValid() || !m_ds || cur.row() == m_ds->currentRow())
+        if (m_syncing || !cur.isValid() || !m_ds)
             return;
         m_syncing = true;
-        if (!m_ds->moveTo(cur.row())) {
+        if (cur.row() != m_ds->currentRow() && !m_ds->moveTo(cur.row())) {
             Messages::error(m_ds->lastError(), this);
             m_view->selectionModel()->setCurrentIndex(m_model->index(m_ds->currentRow(), cur.column()),
                                                       QItemSelectionModel::NoUpdate);
         }
+        markCurrentRow();
         m_syncing = false;
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -268,7 +269,22 @@ void DataGrid::followDataset(int row)
         m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_view->scrollTo(target);
     }
+    markCurrentRow();
     m_syncing = false;
+}
+
+// The mark follows the current row: a move that leaves it unmarked (Ctrl
+// with a movement key, Ctrl+Home, Ctrl+End, the navigator, a search) marks
+// it alone, so a command on the marked rows acts on the row whose records
+// show. A Ctrl+click that unmarks the row under the mouse stays as it is.
+void DataGrid::markCurrentRow()
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || m_view->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return;
+    m_view->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DataGrid::setColumns(const QList<Column> &columns)

@@ -92,6 +92,7 @@ protected:
 
 private:
     void followDataset(int row);
+    void markCurrentRow();
     void updateFooter();
     int findRow(int column, const QString &prefix);
     QPointer<Dataset> m_ds;

@@ -95,12 +95,59 @@ bool RecordEditor::postRecord(Dataset *q, const FieldValues &values)
     for (const auto &[field, value] : values)
         if (!(ok = q->setFieldValue(QLatin1String(field), value)))
             break;
-    if (ok && q->post())
-        return true;
+    if (ok)
+        return PostOrAsk(q, this, [this] { reloadShown(); });
     const QString error = q->lastError();
     q->cancel();
     Messages::error(error, this);
     return false;
+}
+
+bool PostOrAsk(Dataset *q, QWidget *owner, const std::function<void()> &reload)
+{
+    if (q->post())
+        return true;
+    if (q->lastConflict() != Dataset::Conflict::None) {
+        const WriteConflict choice = AskAboutWriteConflict(q, owner);
+        if (choice == WriteConflict::Reread && reload)
+            reload();
+        if (choice != WriteConflict::Overwrite || q->postOverwriting())
+            return choice == WriteConflict::Overwrite;
+    }
+    const QString error = q->lastError();
+    q->cancel();
+    Messages::error(error, owner);
+    return false;
+}
+
+void RecordEditor::reloadShown()
+{
+    if (DBNavigator1) {
+        DBNavigator1->updateButtons();
+        emit DBNavigator1->moved();
+    }
+}
+
+WriteConflict AskAboutWriteConflict(Dataset *q, QWidget *owner)
+{
+    if (q->lastConflict() == Dataset::Conflict::Deleted) {
+        q->cancel();
+        Messages::box(owner, QStringLiteral("该记录已被其他工作站删除"), QStringLiteral("提醒"), Messages::Icon::Warning);
+        q->refresh();
+        return WriteConflict::Deleted;
+    }
+    const int answer = Messages::box(
+        owner,
+        QStringLiteral("该记录已被其他工作站修改\n重新读取：显示已保存的内容，放弃本次修改；"
+                       "仍然保存：以本次修改覆盖；取消：继续编辑。"),
+        QStringLiteral("提醒"), Messages::Icon::Warning, Messages::Reread | Messages::Overwrite | Messages::Cancel);
+    if (answer == Messages::Overwrite)
+        return WriteConflict::Overwrite;
+    q->cancel();
+    if (answer != Messages::Reread)
+        return WriteConflict::Cancel;
+    q->refresh();
+    return WriteConflict::Reread;
 }
 
 // ---------------------------------------------------------------- parts

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 class Dataset;
@@ -58,11 +59,28 @@ protected:
     // Sets the values on the row being appended or edited in q and posts it.
     // When a value cannot be set or the post fails, nothing is written: the
     // row is cancelled, the error reported, and the form keeps what was typed.
+    // A record another workstation changed since it was read is written only
+    // when the clerk says so (see WriteConflict); re-read, the form shows it.
     bool postRecord(Dataset *q, const FieldValues &values);
+    // Shows the current record again, as the navigator's steps do.
+    void reloadShown();
     virtual void FormShow() = 0;
 
 private:
 };
+
+// What the clerk chose when a save found the record changed by another
+// workstation since it was read ("该记录已被其他工作站修改": 重新读取, 仍然保存,
+// 取消), or that it was deleted there ("该记录已被其他工作站删除", said here).
+enum class WriteConflict { Overwrite, Reread, Cancel, Deleted };
+// Asks about the conflict q's refused post found. Every answer but
+// Overwrite leaves q out of edit mode; Reread and Deleted read q again, so
+// it shows what is stored.
+WriteConflict AskAboutWriteConflict(Dataset *q, QWidget *owner);
+// Posts the row being appended or edited in q. A conflict is asked about
+// (reload shows the record again after 重新读取); any other failure is
+// reported and the row cancelled. True when the row was written.
+bool PostOrAsk(Dataset *q, QWidget *owner, const std::function<void()> &reload);
 
 // Parts the editors' forms are built from.
 namespace EditorParts {

@@ -6,6 +6,7 @@
 // would end every other test's sessions too.
 #include "TestHome.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/customers/CustomerLists.h"
 #include "core/db/Dataset.h"
 #include "core/db/PostgresAddress.h"
 #include "core/db/Reconnect.h"
@@ -192,6 +193,21 @@ private slots:
         // A live connection is left as it is.
         QVERIFY(Reconnect::ensureAlive(data.ADOConnection1()));
         QVERIFY(after.exec(QStringLiteral("select count(*) from Custom")));
+    }
+
+    // The customer list's search reads its column from the metadata first:
+    // after a lost connection that read runs again, and the search finds.
+    void customerSearchCarriesOn_data() { ways_data(); }
+    void customerSearchCarriesOn()
+    {
+        QFETCH(QString, how);
+        TFrm_Data data;
+        connectNew(data, 12);
+        loseConnection(how, data);
+        QString error;
+        QVERIFY2(CustomerLists::filter(&data, {true, QString()}, QStringLiteral("客户姓名"), QStringLiteral("c1"), &error),
+                 qPrintable(error));
+        QCOMPARE(data.Qry_Cust->recordCount(), 4);
     }
 
     // A connection the server refuses says why in Chinese.

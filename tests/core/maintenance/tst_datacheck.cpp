@@ -50,6 +50,9 @@ private slots:
         QTest::newRow("complaint without customer")
                 << QStringList{"insert into T_Bill (lD, CustCode) values (3, 'GONE')"}
                 << QStringLiteral("投诉记录 1 行的客户已不存在: 3（GONE）");
+        QTest::newRow("sales bill without customer")
+                << QStringList{"insert into T_SALE (SaleID, BillCode, CustCode) values (9, 'XS202603140001', 'GONE')"}
+                << QStringLiteral("销售单 1 行的客户已不存在: 9（GONE）");
         QTest::newRow("bill line without bill")
                 << QStringList{"insert into T_SALEDetail (BillDetailID, BillCode) values (5, 'XS202603140001')"}
                 << QStringLiteral("销售单明细 1 行的销售单已不存在: 5（XS202603140001）");

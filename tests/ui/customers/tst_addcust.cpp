@@ -212,8 +212,9 @@ private slots:
         QCOMPARE(keptProposal(home), QStringLiteral("KH0009"));
     }
 
-    // With no number stored yet the operator types the first one; the
-    // dialog counts on from it.
+    // A shop without customers and a workstation without a proposal of its
+    // own still get a number; the operator may type another first one, and
+    // the dialog counts on from it.
     void firstNumberTyped()
     {
         TestHome home;
@@ -221,12 +222,15 @@ private slots:
         setNumbering(home, true, QString());
         TFrm_AddCust editor;
         editor.show();
-        QCOMPARE(editor.Edit_CustCode->text(), QString());
-        editor.Edit_CustCode->setText(QStringLiteral("KH0001"));
+        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0001"));
+        editor.Edit_CustCode->setText(QStringLiteral("A0100"));
         editor.Edit_Company->setText(QStringLiteral("王五"));
         editor.Btn_OKClick();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0002"));
+        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("A0101"));
+        editor.Edit_Company->setText(QStringLiteral("赵六"));
+        editor.Btn_OKClick();
+        QCOMPARE(storedName(home, QStringLiteral("A0101")), QStringLiteral("赵六"));
     }
 
     // "自动" is stored at once and replaces the code field, in edit mode too.
@@ -314,8 +318,10 @@ private slots:
         QCOMPARE(editor.focusWidget(), focusOnCode ? editor.Edit_CustCode : editor.Edit_Company);
     }
 
-    // The proposed number, taken meanwhile by another copy, moves on to the
-    // next free one when saved, without a word; a pasted second line is cut.
+    // The editor proposes the database's next free number, even when this
+    // workstation's own proposal is behind; one taken meanwhile by another
+    // workstation moves on to the next free one when saved, and the clerk
+    // is told the number stored. A pasted second line is cut.
     void proposedNumberTakenMeanwhileMovesOn()
     {
         TestHome home;
@@ -325,16 +331,19 @@ private slots:
         TFrm_AddCust editor;
         editor.IsAdd = true;
         editor.show();
-        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0001"));
+        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0003"));
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH0003', '别的工作站')"));
         editor.Edit_Company->setText(QStringLiteral("张三"));
         editor.Btn_OKClick();
-        QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(home.scalar(QStringLiteral("select CustCode from Custom where Company='张三'")).toString(), QStringLiteral("KH0003"));
-        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0004"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("已保存为 KH0004")});
+        messages.shown.clear();
+        QCOMPARE(home.scalar(QStringLiteral("select CustCode from Custom where Company='张三'")).toString(), QStringLiteral("KH0004"));
+        QCOMPARE(editor.Edit_CustCode->text(), QStringLiteral("KH0005"));
 
         editor.Edit_CustCode->setText(QStringLiteral("KH0009\n[Config]\nDBConn=/x/evil0001"));
         editor.Edit_Company->setText(QStringLiteral("李四"));
         editor.Btn_OKClick();
+        QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(home.scalar(QStringLiteral("select CustCode from Custom where Company='李四'")).toString(), QStringLiteral("KH0009"));
         editor.reject();
         IniFile ini(home.path() + QStringLiteral("Config.ini"));
@@ -387,12 +396,8 @@ private slots:
         QStringList nameList{code + u':' + name, QStringLiteral("KH0003:王芳")};
         nameList.sort();
         const QString names = nameList.join(u',');
-        for (const char *table : {"Contact", "T_Schedule", "T_Bill"})
+        for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"})
             QVERIFY2(recordNames(home, table) == names, qPrintable(recordNames(home, table)));
-        // A sales bill keeps the name the customer had when it was written.
-        QStringList billNames{code + QStringLiteral(":王芳"), QStringLiteral("KH0003:王芳")};
-        billNames.sort();
-        QCOMPARE(recordNames(home, "T_SALE"), billNames.join(u','));
         // The browser's lists show the saved customer with its records.
         QCOMPARE(home.data()->Qry_Cust->fieldText(QStringLiteral("CustCode")), code);
         QCOMPARE(home.data()->Qry_Contact->recordCount(), 1);
@@ -402,6 +407,65 @@ private slots:
         editor.Btn_OKClick();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(recordCodes(home, "Contact"), codes);
+    }
+
+    // Another workstation saved the customer while the editor showed it:
+    // the save asks, and the clerk's answer decides what is stored.
+    void editOfACustomerChangedElsewhere_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");   // mobile/member number after the save
+        QTest::addColumn<QString>("shown");    // the mobile the editor shows then
+        QTest::newRow("重新读取") << int(Messages::Reread) << "13900000000/" << "13900000000";
+        QTest::newRow("仍然保存") << int(Messages::Overwrite) << "13800000000/VIP8" << "13800000000";
+        QTest::newRow("取消") << int(Messages::Cancel) << "13900000000/" << "13800000000";
+    }
+    void editOfACustomerChangedElsewhere()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestHome home;
+        ScriptedMessages messages;
+        openCustomers(home);
+        home.exec(QStringLiteral("update Custom set tm='13800000000' where CustCode='KH0001'"));
+        QVERIFY(home.data()->Qry_Cust->refresh());
+        TFrm_AddCust editor;
+        editor.IsAdd = false;
+        editor.show();
+        QCOMPARE(editor.Edit_tm->text(), QStringLiteral("13800000000"));
+        home.exec(QStringLiteral("update Custom set tm='13900000000' where CustCode='KH0001'"));
+        editor.Edit_Mobile->setText(QStringLiteral("VIP8"));
+        messages.answers = {answer};
+        editor.Btn_OKClick();
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("该记录已被其他工作站修改")));
+        QCOMPARE(messages.shown.first().buttons, int(Messages::Reread | Messages::Overwrite | Messages::Cancel));
+        QCOMPARE(home.scalar(QStringLiteral("select tm || '/' || coalesce(Mobile, '') from Custom where CustCode='KH0001'"))
+                         .toString(),
+                 stored);
+        QCOMPARE(editor.Edit_tm->text(), shown);
+        QVERIFY(!home.data()->Qry_Cust->isEditing());
+        QVERIFY(editor.isVisible());
+    }
+
+    // A customer another workstation deleted is not stored again: the save
+    // says so and the list shows what is stored.
+    void editOfACustomerDeletedElsewhere()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        openCustomers(home);
+        TFrm_AddCust editor;
+        editor.IsAdd = false;
+        editor.show();
+        const QString code = editor.Edit_CustCode->text();
+        home.exec(QStringLiteral("delete from Custom where CustCode=?"), {code});
+        editor.Edit_Company->setText(QStringLiteral("改名"));
+        editor.Btn_OKClick();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("该记录已被其他工作站删除")});
+        QCOMPARE(customerCount(home), 1);
+        QCOMPARE(home.data()->Qry_Cust->recordCount(), 1);
     }
 
     // A customer without a number owns no records: numbering it leaves the

@@ -8,6 +8,7 @@
 #include "ui/shell/U_Main.h"
 
 #include <QAction>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QMdiSubWindow>
 #include <QSqlError>
@@ -17,7 +18,20 @@
 
 namespace {
 
-const QString kConfirm = QStringLiteral("确定要删除该用户记录吗！相关用户的销售信息,维修信息,回访信息,投诉信息删除");
+// The question before deleting names the customers that will go.
+QString question(const QStringList &codes)
+{
+    static const QHash<QString, QString> names{{QStringLiteral("C1"), QStringLiteral("王芳")},
+                                               {QStringLiteral("C2"), QStringLiteral("O'Brien")},
+                                               {QStringLiteral("C3"), QStringLiteral("李强")}};
+    const QString consequence = QStringLiteral("相关用户的销售信息,维修信息,回访信息,投诉信息将一并删除");
+    QStringList named;
+    for (const QString &code : codes)
+        named << code + u' ' + names.value(code);
+    if (codes.size() == 1)
+        return QStringLiteral("确定要删除 %1 的用户记录吗？%2").arg(named.first(), consequence);
+    return QStringLiteral("确定要删除选中的 %1 个用户记录吗？（%2）%3").arg(codes.size()).arg(named.join(QStringLiteral("、")), consequence);
+}
 const QString kNotYours = QStringLiteral("不是你的用户，你没有权限删除！");
 
 // Three customers with records hanging on them; C1 has two sales bills of
@@ -134,7 +148,7 @@ private slots:
         }
         QVERIFY(f.list()->locate(QStringLiteral("CustCode"), QStringLiteral("C1")));
         f.deleteCommand();
-        QCOMPARE(f.messages.texts(), QStringList{kConfirm});
+        QCOMPARE(f.messages.texts(), QStringList{question({QStringLiteral("C1")})});
         QCOMPARE(f.messages.shown.first().title, QStringLiteral("警告"));
         QCOMPARE(f.remaining(), QStringLiteral("C2:21112 C3:21100"));
         QCOMPARE(f.listed(), (QStringList{QStringLiteral("C3"), QStringLiteral("C2")}));
@@ -143,13 +157,49 @@ private slots:
         QVERIFY(f.list()->fieldText(QStringLiteral("CustCode")) != u"C1");
     }
 
+    // Keys move the mark with the current row: after a click on C2 and a
+    // move, Delete takes the customer whose records show, and nothing else.
+    void keyMovesThenDeleteTakeTheCustomerShown_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("remaining");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << "C3" << "C1:21124 C2:21112";
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << "C1" << "C2:21112 C3:21100";
+        QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << ctrl << "C3" << "C1:21124 C2:21112";
+        QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << ctrl << "C1" << "C2:21112 C3:21100";
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "C1" << "C2:21112 C3:21100";
+        QTest::newRow("no move") << 0 << 0 << "C2" << "C1:21124 C3:21100";
+    }
+    void keyMovesThenDeleteTakeTheCustomerShown()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, shown);
+        QFETCH(QString, remaining);
+        Fixture f;
+        QTableView *view = f.browser()->Grid_Cust->view();
+        QCOMPARE(f.listed(), (QStringList{QStringLiteral("C3"), QStringLiteral("C2"), QStringLiteral("C1")}));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
+        QCOMPARE(f.list()->fieldText(QStringLiteral("CustCode")), QStringLiteral("C2"));
+        if (key)
+            QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.list()->fieldText(QStringLiteral("CustCode")), shown);
+        QCOMPARE(f.home.data()->Qry_Contact->fieldText(QStringLiteral("CustCode")), shown);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(f.messages.texts(), QStringList{question({shown})});
+        QCOMPARE(f.remaining(), remaining);
+    }
+
     void answeringNoDeletesNothing()
     {
         Fixture f;
         f.mark({QStringLiteral("C1"), QStringLiteral("C2")});
         f.messages.answers = {Messages::No};
         f.deleteCommand();
-        QCOMPARE(f.messages.texts(), QStringList{kConfirm});
+        QCOMPARE(f.messages.texts(), QStringList{question({QStringLiteral("C1"), QStringLiteral("C2")})});
         QCOMPARE(f.remaining(), QStringLiteral("C1:21124 C2:21112 C3:21100"));
         QCOMPARE(f.listed().size(), 3);
     }
@@ -163,7 +213,12 @@ private slots:
         f.mark({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")});
         QCOMPARE(f.browser()->markedCustomerRows().size(), 3);
         f.deleteCommand();
-        QCOMPARE(f.messages.texts(), (QStringList{kConfirm, QStringLiteral("删除记录失败!")}));
+        QCOMPARE(f.messages.texts().size(), 2);
+        QCOMPARE(f.messages.texts().first(), question({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
+        // The failure names the customer kept and why.
+        QVERIFY2(f.messages.lastText().startsWith(QStringLiteral("删除记录失败!\nC2 O'Brien: "))
+                     && f.messages.lastText().contains(QStringLiteral("line locked")),
+                 qPrintable(f.messages.lastText()));
         QCOMPARE(f.messages.shown.last().kind, Messages::Kind::Dialog);
         QCOMPARE(f.messages.shown.last().icon, Messages::Icon::Question);
         QCOMPARE(f.remaining(), QStringLiteral("C2:21112"));
@@ -194,14 +249,14 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("remaining");
-        QTest::newRow("own current customer") << QStringList() << "C1" << QStringList{kConfirm}
+        QTest::newRow("own current customer") << QStringList() << "C1" << QStringList{question({"C1"})}
                                               << "C2:21112 C3:21100";
         QTest::newRow("another's current customer") << QStringList() << "C2" << QStringList{kNotYours}
                                                     << "C1:21124 C2:21112 C3:21100";
         QTest::newRow("another's among the marked, current own")
-            << QStringList{"C1", "C2", "C3"} << "C3" << QStringList{kNotYours, kConfirm} << "C2:21112";
+            << QStringList{"C1", "C2", "C3"} << "C3" << QStringList{kNotYours, question({"C1", "C3"})} << "C2:21112";
         QTest::newRow("own among the marked, current another's")
-            << QStringList{"C3", "C2"} << "C2" << QStringList{kNotYours, kConfirm} << "C1:21124 C2:21112";
+            << QStringList{"C3", "C2"} << "C2" << QStringList{kNotYours, question({"C3"})} << "C1:21124 C2:21112";
     }
     void ordinaryUserDeletesOnlyOwnCustomers()
     {

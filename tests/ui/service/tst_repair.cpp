@@ -196,7 +196,8 @@ private slots:
     }
 
     // The proposed number, stored meanwhile by another copy, is taken afresh
-    // when the repair is saved; a pasted second line of a code is cut off.
+    // when the repair is saved, and the clerk is told the number it has; a
+    // pasted second line of a code is cut off.
     void numberTakenMeanwhileMovesOn()
     {
         TestHome home;
@@ -209,7 +210,7 @@ private slots:
         editor.Combo_type->setEditText(QStringLiteral("手镯"));
         editor.Edit_tm->setText(QStringLiteral("690123\n[Config]"));
         editor.Btn_OKClick();
-        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("已保存为 ") + kTodayPrefix + QStringLiteral("0002")});
         const QVariantMap row = storedRepair(home, QStringLiteral("Type='手镯'"));
         QCOMPARE(row.value(QStringLiteral("danhao")).toString(), kTodayPrefix + QStringLiteral("0002"));
         QCOMPARE(row.value(QStringLiteral("tm")).toString(), QStringLiteral("690123"));
