@@ -16,8 +16,15 @@ UCollator *openCollator()
     UCollator *c = ucol_open("zh", &status);
     if (U_FAILURE(status))
         return nullptr;
-    // Case is a tie-breaker only; numbers inside text stay text.
+    // Case is a tie-breaker only. Runs of digits inside text compare as
+    // numbers, so codes read in the order a clerk counts: SP9999 before
+    // SP10000, KH2 before KH10.
     ucol_setStrength(c, UCOL_TERTIARY);
+    ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    if (U_FAILURE(status)) {
+        ucol_close(c);
+        return nullptr;
+    }
     return c;
 }
 
@@ -99,6 +106,26 @@ bool registerOnHandle(void *sqliteHandle)
         return false;
     }
     return true;
+}
+
+QString postgresDefinition()
+{
+    return QStringLiteral("CREATE COLLATION IF NOT EXISTS zh (provider = icu, locale = 'zh-u-kn-true')");
+}
+
+void upgradePostgres(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select 'SP9999' < 'SP10000' collate zh")) || !q.next() || q.value(0).toBool())
+        return;
+    q.finish();
+    QSqlDatabase conn = db;
+    if (!conn.transaction())
+        return;
+    if (q.exec(QStringLiteral("DROP COLLATION zh")) && q.exec(postgresDefinition()))
+        conn.commit();
+    else
+        conn.rollback();
 }
 
 QString orderSuffix(const QSqlDatabase &db, bool textColumn)

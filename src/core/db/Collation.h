@@ -3,8 +3,8 @@
 #include <QString>
 
 // The order of text Chinese users expect: Han characters by their pinyin,
-// Latin letters without regard to case, digits before letters, empty text
-// first. The same ICU collation orders rows in memory and, registered on an
+// Latin letters without regard to case, digits before letters, runs of
+// digits by their value (SP9999 before SP10000), empty text first. The same ICU collation orders rows in memory and, registered on an
 // SQLite connection under the name "zh", in ORDER BY, so both give one order.
 namespace Collation {
 
@@ -19,6 +19,14 @@ bool ensureRegistered(const QSqlDatabase &db);
 // Registers the collation "zh" on a raw SQLite handle (sqlite3 *), for
 // code that talks to SQLite directly.
 bool registerOnHandle(void *sqliteHandle);
+
+// The server's collation "zh" as the schema creates it: ICU's Chinese order
+// with numeric runs of digits.
+QString postgresDefinition();
+// Gives a server database made before numeric ordering the collation
+// postgresDefinition() names, in one transaction; a collation something
+// depends on is left as it is.
+void upgradePostgres(const QSqlDatabase &db);
 
 // " COLLATE zh" after a column of the ORDER BY: on SQLite for any column
 // (numbers are not affected by it there), on PostgreSQL for text columns.

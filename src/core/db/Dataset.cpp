@@ -931,6 +931,13 @@ void Dataset::setTable(const QString &table, const QString &keyField)
         resolveTable();
 }
 
+SqlDialect::StoredKind Dataset::storedKind(int column) const
+{
+    if (column < 0 || column >= m_storedFieldCount || m_table.isEmpty())
+        return SqlDialect::StoredKind::Text;
+    return SqlDialect::storedKind(database(), m_table, fieldName(column));
+}
+
 void Dataset::resolveTable()
 {
     if (!m_tableExplicit) {

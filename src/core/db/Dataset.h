@@ -1,4 +1,5 @@
 #pragma once
+#include "core/db/SqlDialect.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -69,6 +70,9 @@ public:
     int fieldIndex(const QString &name) const;
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     bool isCalculated(int column) const { return column >= m_storedFieldCount && column < fieldCount(); }
+    // What the table's column stores (text for calculated columns and
+    // statements over several tables): the grid's cell editor follows it.
+    SqlDialect::StoredKind storedKind(int column) const;
     QString displayLabel(const QString &name) const;
     void setDisplayLabel(const QString &name, const QString &label);
     // A column computed per row by fn; it survives reopening.

@@ -31,6 +31,11 @@ int DatasetModel::datasetColumn(int column) const
     return m_columns.isEmpty() ? column : m_ds->fieldIndex(m_columns.value(column));
 }
 
+SqlDialect::StoredKind DatasetModel::storedKind(int column) const
+{
+    return m_ds ? m_ds->storedKind(datasetColumn(column)) : SqlDialect::StoredKind::Text;
+}
+
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_ds ? 0 : m_ds->fetchedCount();

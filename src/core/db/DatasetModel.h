@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/base/Money.h"
+#include "core/db/SqlDialect.h"
 
 class Dataset;
 
@@ -23,6 +24,8 @@ public:
     QString fieldOf(int column) const { return m_columns.value(column); }
     void setEditable(bool on) { m_editable = on; }
     bool isEditable() const { return m_editable; }
+    // What the column's field stores: the cell editor follows it.
+    SqlDialect::StoredKind storedKind(int column) const;
     // Columns that may not be typed into even when the model is editable.
     void setReadOnlyColumns(const QStringList &fields) { m_readOnly = fields; }
 

@@ -1,4 +1,5 @@
 #include "core/db/SqlDialect.h"
+#include "core/db/Collation.h"
 #include "core/db/SchemaSpelling.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlIndex>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -15,6 +17,7 @@ struct TableInfo {
     QStringList columns;
     QString key;
     QSqlRecord record;
+    QHash<QString, SqlDialect::StoredKind> kinds;   // by column name in lower case
 };
 QHash<QString, TableInfo> &cache()
 {
@@ -25,6 +28,28 @@ QString cacheKey(const QSqlDatabase &db, const QString &table)
 {
     return db.connectionName() + u'\x1f' + db.databaseName() + u'\x1f' + table.toLower();
 }
+// The declared type of each column: SQLite's own words for it (its driver
+// reads "DOUBLE PRECISION" as text), the server's types as its driver gives them.
+void readKinds(const QSqlDatabase &db, const QString &stored, bool pg, TableInfo &ti)
+{
+    if (pg) {
+        for (int i = 0; i < ti.record.count(); ++i) {
+            const QSqlField f = ti.record.field(i);
+            const int t = f.metaType().id();
+            const auto kind = (t == QMetaType::Int || t == QMetaType::LongLong) ? SqlDialect::StoredKind::Integer
+                              : t == QMetaType::Double                          ? SqlDialect::StoredKind::Decimal
+                                                                                : SqlDialect::StoredKind::Text;
+            ti.kinds.insert(f.name().toLower(), kind);
+        }
+        return;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(SqlDialect::quotedName(db, stored))))
+        return;
+    while (q.next())
+        ti.kinds.insert(q.value(1).toString().toLower(), SqlDialect::kindOfDeclaredType(q.value(2).toString()));
+}
+
 const TableInfo &info(const QSqlDatabase &db, const QString &table)
 {
     const QString k = cacheKey(db, table);
@@ -44,6 +69,7 @@ const TableInfo &info(const QSqlDatabase &db, const QString &table)
         ti.record.replace(i, field);
         ti.columns << field.name();
     }
+    readKinds(db, stored, pg, ti);
     const QSqlIndex pk = db.primaryIndex(stored);
     if (pk.count() == 1)
         ti.key = pg ? SchemaSpelling::column(table, pk.fieldName(0)) : pk.fieldName(0);
@@ -83,6 +109,24 @@ QString checkedColumn(const QSqlDatabase &db, const QString &table, const QStrin
         if (c.compare(wanted, Qt::CaseInsensitive) == 0)
             return c;
     return {};
+}
+
+StoredKind kindOfDeclaredType(const QString &declared)
+{
+    const QString t = declared.trimmed().toLower();
+    if (t.contains(QLatin1String("int")) || t == QLatin1String("serial") || t == QLatin1String("bigserial"))
+        return StoredKind::Integer;
+    for (const char *word : {"double", "real", "float", "numeric", "decimal", "money"})
+        if (t.startsWith(QLatin1String(word)))
+            return StoredKind::Decimal;
+    return StoredKind::Text;
+}
+
+StoredKind storedKind(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    if (table.isEmpty())
+        return StoredKind::Text;
+    return info(db, table).kinds.value(column.toLower(), StoredKind::Text);
 }
 
 void forgetTables(const QSqlDatabase &db)
@@ -229,7 +273,7 @@ QStringList scriptStatements(const QString &script)
 QString postgresSchema(const QString &schema)
 {
     QStringList out{QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
-                    QStringLiteral("CREATE COLLATION IF NOT EXISTS zh (provider = icu, locale = 'zh')")};
+                    Collation::postgresDefinition()};
     static const QRegularExpression autonumber(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression nocase(QStringLiteral("\\bTEXT\\s+COLLATE\\s+NOCASE\\b"),

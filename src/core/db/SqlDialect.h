@@ -24,6 +24,15 @@ QString primaryKey(const QSqlDatabase &db, const QString &table);
 QString checkedColumn(const QSqlDatabase &db, const QString &table, const QString &name);
 void forgetTables(const QSqlDatabase &db);
 
+// What a column of a table stores, as its declared type says: whole
+// numbers, numbers with decimals (money, quantities, discounts), or text.
+// Unknown tables and columns are text.
+enum class StoredKind { Text, Integer, Decimal };
+StoredKind storedKind(const QSqlDatabase &db, const QString &table, const QString &column);
+// The kind a declared SQL type names ("INTEGER", "DOUBLE PRECISION",
+// "NUMERIC(19,4)", "TEXT", ...).
+StoredKind kindOfDeclaredType(const QString &declared);
+
 // A column name of the schema, quoted as the database stores it: the
 // schema's names are unquoted, which PostgreSQL keeps in lower case.
 QString quotedName(const QSqlDatabase &db, const QString &name);

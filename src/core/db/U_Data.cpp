@@ -240,6 +240,9 @@ bool TFrm_Data::openPostgres(const QString &address, QString *error)
                          .arg(PostgresAddress::shown(address));
         return false;
     }
+    // A database made before codes were ordered by their numbers gets the
+    // numeric order.
+    Collation::upgradePostgres(ADOConnection1());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/DataGrid.h"
 #include "core/db/Dataset.h"
 #include "core/db/DatasetModel.h"
+#include "ui/widgets/GridDelegate.h"
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>
@@ -137,34 +138,6 @@ private:
     DataGrid *m_grid;
 };
 
-// ---------------------------------------------------------------- ellipsis buttons
-
-namespace {
-class EllipsisDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSet<int> columns;   // logical columns that show the button
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (!columns.contains(index.column())) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem text = option;
-        const int w = qMin(18, option.rect.width() / 2);
-        text.rect.setRight(option.rect.right() - w);
-        QStyledItemDelegate::paint(painter, text, index);
-        QStyleOptionButton button;
-        button.rect = QRect(option.rect.right() - w + 1, option.rect.top() + 1, w - 2, option.rect.height() - 2);
-        button.text = QStringLiteral("…");
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
-    }
-};
-} // namespace
-
 // ---------------------------------------------------------------- table
 
 namespace {
@@ -195,7 +168,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_view->setWordWrap(false);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->verticalHeader()->setMinimumWidth(24);
-    m_view->setItemDelegate(new EllipsisDelegate(m_view));
+    m_view->setItemDelegate(new GridDelegate(m_view));
     m_view->installEventFilter(this);
 
     m_footer = new FooterBar(this);
@@ -298,13 +271,13 @@ void DataGrid::setColumns(const QList<Column> &columns)
     // A fresh column set starts in its own order.
     for (int logical = 0; logical < m_header->count(); ++logical)
         m_header->moveSection(m_header->visualIndex(logical), logical);
-    auto *delegate = static_cast<EllipsisDelegate *>(m_view->itemDelegate());
-    delegate->columns.clear();
+    auto *delegate = static_cast<GridDelegate *>(m_view->itemDelegate());
+    delegate->buttonColumns.clear();
     bool anySum = false;
     for (int i = 0; i < columns.size(); ++i) {
         m_view->setColumnWidth(i, columns[i].width);
         if (columns[i].button)
-            delegate->columns.insert(i);
+            delegate->buttonColumns.insert(i);
         anySum = anySum || columns[i].sum;
     }
     m_footer->setVisible(anySum);

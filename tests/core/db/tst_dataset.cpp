@@ -291,7 +291,8 @@ private slots:
         const QStringList names = {QStringLiteral("曾伟"), QStringLiteral("欧阳修"), QStringLiteral("Bob"),
                                    QStringLiteral("阿明"), QStringLiteral("10号"), QStringLiteral("覃丽"),
                                    QStringLiteral("单田"), QStringLiteral("alice"), QStringLiteral("2号"), QString(),
-                                   QStringLiteral("张三")};
+                                   QStringLiteral("张三"), QStringLiteral("SP10000"), QStringLiteral("SP9999"),
+                                   QStringLiteral("SP0001")};
         for (const QString &n : names)
             home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('K' || (select count(*) from Custom), ?)"), {n});
         Dataset ds;
@@ -303,12 +304,14 @@ private slots:
         QStringList got;
         for (int r = 0; r < ds.recordCount(); ++r)
             got << ds.value(r, QStringLiteral("Company")).toString();
-        // Empty first, digits as text, Han characters by pinyin (曾 céng,
-        // 单 dān, 欧 ōu, 覃 qín), then Latin letters without regard to case.
-        const QStringList expected = {QString(), QStringLiteral("10号"), QStringLiteral("2号"), QStringLiteral("阿明"),
+        // Empty first, runs of digits by their value, Han characters by
+        // pinyin (曾 céng, 单 dān, 欧 ōu, 覃 qín), then Latin letters without
+        // regard to case.
+        const QStringList expected = {QString(), QStringLiteral("2号"), QStringLiteral("10号"), QStringLiteral("阿明"),
                                       QStringLiteral("曾伟"), QStringLiteral("单田"), QStringLiteral("欧阳修"),
                                       QStringLiteral("覃丽"), QStringLiteral("张三"), QStringLiteral("alice"),
-                                      QStringLiteral("Bob")};
+                                      QStringLiteral("Bob"), QStringLiteral("SP0001"), QStringLiteral("SP9999"),
+                                      QStringLiteral("SP10000")};
         QCOMPARE(got, expected);
     }
 

@@ -163,6 +163,24 @@ private slots:
                          QStringLiteral("--sort"), QStringLiteral("nosuch")}).code,
                  2);
     }
+
+    // Codes are exported in the order a clerk counts them, on both engines.
+    void commandLineExportSortsCodesByTheirNumbers()
+    {
+        TestHome home;
+        for (const char *code : {"SP10000", "SP9999", "SP0001"})
+            home.exec(QStringLiteral("insert into T_Goods (GoodsCode, GoodsName) values (?, '戒指')"), {QString::fromLatin1(code)});
+        const QString path = home.path() + QStringLiteral("goods.csv");
+        const CliResult r = runCli({QStringLiteral("export"), QStringLiteral("goods"), QStringLiteral("--out"), path,
+                                    QStringLiteral("--sort"), QStringLiteral("GoodsCode")});
+        QCOMPARE(r.code, 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const qsizetype first = text.indexOf(QStringLiteral("SP0001")), second = text.indexOf(QStringLiteral("SP9999")),
+                        third = text.indexOf(QStringLiteral("SP10000"));
+        QVERIFY2(first >= 0 && first < second && second < third, qPrintable(text));
+    }
 };
 
 QTEST_MAIN(TestGridExport)

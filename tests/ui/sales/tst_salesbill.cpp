@@ -80,6 +80,37 @@ void typeCode(TFrm_Addxs &editor, const QString &code)
     QTest::keyClick(view, Qt::Key_Return);
 }
 
+// Types into a line's cell as a clerk does: the first key opens the cell's
+// editor (F2 opens it without typing), the rest go to it, Enter ends it.
+void typeIntoCell(TFrm_Addxs &editor, int row, const QString &field, const QString &text)
+{
+    QTableView *view = editor.DBGridEh1->view();
+    const QStringList columns = editor.DBGridEh1->model()->columns();
+    const auto column = std::find_if(columns.begin(), columns.end(),
+                                     [&](const QString &c) { return c.compare(field, Qt::CaseInsensitive) == 0; });
+    const QModelIndex at = editor.DBGridEh1->model()->index(row, int(column - columns.begin()));
+    QVERIFY2(at.isValid(), qPrintable(field));
+    view->setCurrentIndex(at);
+    // Text beyond ASCII (full-width digits) comes from the input method.
+    const bool typedByKeys = !text.isEmpty() && text.at(0).unicode() < 0x80;
+    if (typedByKeys)
+        QTest::keyClicks(view, text.left(1));
+    else
+        QTest::keyClick(view, Qt::Key_F2);
+    QWidget *cell = view->indexWidget(at);
+    QVERIFY2(cell, qPrintable(field));
+    if (typedByKeys) {
+        QTest::keyClicks(cell, text.mid(1));
+    } else if (!text.isEmpty()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(cell, &commit);
+    }
+    QTest::keyClick(cell, Qt::Key_Return);
+    // The cell's value is written after the key, as the window's events run.
+    QCoreApplication::processEvents();
+}
+
 QStringList storedLines(TestHome &home)
 {
     return rowsAsText(home, QStringLiteral("select BillCode, GoodsCode, Number, SaleMoney from T_SALEDetail order by BillDetailID"));
@@ -145,6 +176,49 @@ private slots:
         // The sales list shows the new bill as its current row, with its lines.
         QCOMPARE(home.data()->Qry_xs->fieldText("BillCode"), bill);
         QCOMPARE(columnValues(lines, "GoodsCode"), (QStringList{"SP0001", "SP0002", "SP0003"}));
+    }
+
+    // Quantities, discounts and prices are typed with their decimals and
+    // stored exactly; a value not typed over is not rounded; letters in a
+    // number column are refused in the cell.
+    void linesTakeNumbersAsTyped()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        ScriptedMessages messages;
+        TFrm_Addxs editor;
+        editor.show();
+        pickInPicker(editor, {"SP0001", "SP0002"});
+        typeIntoCell(editor, 0, "Number", "12.36");
+        typeIntoCell(editor, 0, "Discount", "0.9");
+        typeIntoCell(editor, 0, "SalePrice", "1.2346");
+        typeIntoCell(editor, 1, "Number", "２");
+        typeIntoCell(editor, 1, "SalePrice", "1.23456");
+        typeIntoCell(editor, 1, "jf", "abc");
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("\"单价\"最多填写4位小数!"),
+                                                QStringLiteral("\"积分\"只能填写数字!")}));
+        editor.Btn_OKClick();
+        QCOMPARE(rowsAsText(home, "select GoodsCode, Number, Discount, SalePrice, SaleMoney from T_SALEDetail order by BillDetailID"),
+                 (QStringList{"SP0001 12.36 0.9 1.2346 13.7337", "SP0002 2 1 1.2346 2.4692"}));
+        QCOMPARE(home.scalar("select count(*) from T_SALEDetail where jf is not null and jf <> 0").toInt(), 0);
+    }
+
+    // A stored price with more decimals than a cell shows stays as stored
+    // when its cell is opened and left.
+    void aCellLeftAsShownWritesNothing()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        storeBill(home, "XS202401050001", {"SP0001"});
+        home.exec("update T_SALEDetail set SalePrice=1.234567");
+        TFrm_Addxs editor;
+        editor.IsAdd = false;
+        editor.show();
+        typeIntoCell(editor, 0, "SalePrice", QString());
+        typeIntoCell(editor, 0, "Number", "3");
+        editor.Btn_OKClick();
+        QCOMPARE(home.scalar("select SalePrice from T_SALEDetail").toDouble(), 1.234567);
+        QCOMPARE(home.scalar("select Number from T_SALEDetail").toDouble(), 3.0);
     }
 
     void navigatorMovesThroughTheCustomersBills()
