@@ -180,12 +180,29 @@ QVariant Renderer::sum(const QString &setName, const QString &field)
     return double(units) / 10000.0;
 }
 
+std::optional<QString> Renderer::fieldText(const QString &expression, const QString &format)
+{
+    static const QRegularExpression fieldExpr(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.\"?([^\"|]+)\"?$"));
+    // [S.lianxi1|S.Address]: the first of the fields that holds a value.
+    const QStringList alternatives = expression.split(u'|');
+    QString text;
+    for (const QString &alternative : alternatives) {
+        const auto f = fieldExpr.match(alternative.trimmed());
+        if (!f.hasMatch())
+            return std::nullopt;
+        if (!text.trimmed().isEmpty())
+            continue;
+        DataSet *set = m_data.find(f.captured(1));
+        text = set ? formatValue(set->value(f.captured(2).trimmed()), format) : QString();
+    }
+    return text;
+}
+
 QString Renderer::evaluate(const QString &text, const QString &format, int page)
 {
     static const QRegularExpression expr(QStringLiteral("\\[([^\\[\\]]+)\\]"));
     static const QRegularExpression sumExpr(QStringLiteral("^SUM\\s*\\(\\s*([^.()]+)\\.([^()]+)\\)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fieldExpr(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.\"?([^\"]+)\"?$"));
     QString out;
     qsizetype last = 0;
     for (auto it = expr.globalMatch(text); it.hasNext();) {
@@ -204,9 +221,8 @@ QString Renderer::evaluate(const QString &text, const QString &format, int page)
             out += kPagesMark;
         } else if (const auto s = sumExpr.match(inner); s.hasMatch()) {
             out += formatValue(sum(s.captured(1).trimmed(), s.captured(2).trimmed()), format);
-        } else if (const auto f = fieldExpr.match(inner); f.hasMatch()) {
-            DataSet *set = m_data.find(f.captured(1));
-            out += set ? formatValue(set->value(f.captured(2).trimmed()), format) : QString();
+        } else if (const auto value = fieldText(inner, format)) {
+            out += *value;
         } else {
             out += m.captured(0);   // brackets that are no expression stay as written
         }
