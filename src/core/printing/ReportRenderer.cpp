@@ -1,6 +1,8 @@
 #include "core/printing/ReportRenderer.h"
 #include "core/printing/Barcode.h"
+#include "core/printing/PdfTextLayer.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
@@ -419,18 +421,25 @@ bool Renderer::writePdf(const QString &fileName, QString *error)
 {
     if (!m_prepared)
         prepare();
-    QPdfWriter writer(fileName);
-    writer.setResolution(int(kLayoutDpi));
-    writer.setCreator(QStringLiteral("售后服务管理系统"));
-    writer.setTitle(m_layout.name);
-    writer.setPageLayout(pageLayoutOf(m_layout));
-    QString why;
-    if (!paint(writer, &why)) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1").arg(fileName);
-        return false;
+    // Made in memory and written whole at the end, with the text a reader
+    // finds in it as printed.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(int(kLayoutDpi));
+        writer.setCreator(QStringLiteral("售后服务管理系统"));
+        writer.setTitle(m_layout.name);
+        writer.setPageLayout(pageLayoutOf(m_layout));
+        QString why;
+        if (!paint(writer, &why)) {
+            if (error)
+                *error = QStringLiteral("无法写入文件 %1").arg(fileName);
+            return false;
+        }
     }
-    return true;
+    return PdfTextLayer::writeFile(fileName, pdf, error);
 }
 
 } // namespace Report

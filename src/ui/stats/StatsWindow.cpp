@@ -7,6 +7,7 @@
 #include "ui/widgets/ExportGrid.h"
 #include "ui/widgets/GridBinding.h"
 #include "ui/widgets/Messages.h"
+#include "ui/widgets/PrintedPdf.h"
 #include "ui/widgets/U_FieldShow.h"
 
 #include <QApplication>
@@ -237,7 +238,15 @@ void StatsWindow::Btn_ExcelClick()
 
 void StatsWindow::renderReport(QPagedPaintDevice *device)
 {
-    QPainter p(device);
+    {
+        QPainter p(device);
+        paintReport(p, device);
+    }
+    PrintedPdf::finish(device);
+}
+
+void StatsWindow::paintReport(QPainter &p, QPagedPaintDevice *device)
+{
     const QRect free = m_grid->render(p, device, m_setup.printTitle);
     if (m_chart->data().isEmpty())
         return;

@@ -2,6 +2,7 @@
 #include "TestHome.h"
 #include "ToolOutput.h"
 #include "core/db/Dataset.h"
+#include "core/printing/PdfTextLayer.h"
 #include "core/printing/PrintJobs.h"
 #include "core/printing/ReportRenderer.h"
 #include "core/printing/Reports.h"
@@ -27,6 +28,7 @@ private slots:
     void builtInLayoutToPdf();
     void pagesAndExpressions();
     void stretchedTextWrapsByCharacter();
+    void pdfTextIsThePrintedText();
     void templatesLoadSaveAndFallBack();
     void everyBuiltInLayoutSurvivesItsFile();
     void billTotalsCountSavedLinesOnly();
@@ -159,7 +161,7 @@ void TestReportEngine::builtInLayoutToPdf()
     QCOMPARE(PdfText::pages(pdf), pages);
     const QString text = PdfText::read(pdf);
     for (const QString &t : texts)
-        QVERIFY2(text.contains(PdfText::folded(t)), qPrintable(t + QStringLiteral(" missing in:\n") + text));
+        QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in:\n") + text));
     for (const QString &t : absent)
         QVERIFY2(!text.contains(t), qPrintable(t + QStringLiteral(" printed in:\n") + text));
 }
@@ -229,7 +231,50 @@ void TestReportEngine::stretchedTextWrapsByCharacter()
 
     const QString pdf = m_out.filePath(QStringLiteral("wrap.pdf"));
     QVERIFY(renderer.writePdf(pdf));
-    QVERIFY2(PdfText::read(pdf).remove(u'\n').contains(PdfText::folded(longText)), "every character of the memo is printed");
+    QVERIFY2(PdfText::read(pdf).remove(u'\n').contains(longText), "every character of the memo is printed");
+}
+
+void TestReportEngine::pdfTextIsThePrintedText()
+{
+    // Words whose characters the CJK fonts share with a radical or a rare
+    // ideograph drawn alike, in regular and bold type.
+    const QStringList words = {QStringLiteral("用户"), QStringLiteral("客户"), QStringLiteral("日期"), QStringLiteral("文"),
+                               QStringLiteral("金额"), QStringLiteral("门店"), QStringLiteral("长链"), QStringLiteral("页码"),
+                               QStringLiteral("马"), QStringLiteral("胶"), QStringLiteral("见"), QStringLiteral("车")};
+    QVector<QVector<QVariant>> rows;
+    for (const QString &w : words)
+        rows.append({w});
+    Data data;
+    data.add(QStringLiteral("S"), std::make_shared<TableData>(QStringList{"word"}, rows));
+    ReportLayout layout;
+    ReportObject bold = textAt(0, QStringLiteral("[S.word]"));
+    bold.rect.moveLeft(80);
+    bold.font.bold = true;
+    layout.bands = {Band{BandKind::MasterData, 8, QStringLiteral("S"), {textAt(0, QStringLiteral("[S.word]")), bold}}};
+    Renderer renderer(layout, data);
+    const QString pdf = m_out.filePath(QStringLiteral("words.pdf"));
+    QVERIFY(renderer.writePdf(pdf));
+    const QString text = PdfText::read(pdf);
+    for (const QString &w : words)
+        QVERIFY2(text.count(w) == 2, qPrintable(w + QStringLiteral(" in:\n") + text));
+
+    // The file stays whole: every object is where the cross-reference table
+    // says it is.
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype xref = bytes.mid(bytes.lastIndexOf("startxref") + 9).trimmed().split('\n').first().toLongLong();
+    QVERIFY(bytes.mid(xref).startsWith("xref\n0 "));
+    const QList<QByteArray> lines = bytes.mid(xref).split('\n');
+    const int count = lines[1].split(' ').last().toInt();
+    for (int i = 1; i < count; ++i) {
+        const QByteArray &entry = lines[2 + i];
+        if (entry.contains(" n"))
+            QVERIFY2(bytes.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(i) + " 0 obj"), entry.constData());
+    }
+    // What is not such a file comes back as it was.
+    for (const QByteArray &other : {QByteArray(), QByteArray("%PDF-1.4 broken"), bytes.left(bytes.size() / 2)})
+        QCOMPARE(PdfTextLayer::repaired(other), other);
 }
 
 void TestReportEngine::templatesLoadSaveAndFallBack()
@@ -350,7 +395,7 @@ void TestReportEngine::billTotalsCountSavedLinesOnly()
     const QString text = PdfText::read(pdf);
     for (const char *t : {"金福珠宝", "销售单", "XS202612120001", "2026-12-12", "张三", "国庆活动", "杭州市西湖区文三路1号", "0571-88001",
                              "商品编码", "足金手镯", "银耳钉", "150.00", "大写金额", "贰佰元整", "合计:", "200.00", "制单人:小林"})
-        QVERIFY2(text.contains(PdfText::folded(QString::fromUtf8(t))), t);
+        QVERIFY2(text.contains(QString::fromUtf8(t)), t);
     QVERIFY(!text.contains(QStringLiteral("1000")));
     QVERIFY(!billReportData(data->ADOConnection1(), QStringLiteral("XS-NONE")));
 }

@@ -25,7 +25,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -257,9 +257,10 @@ private slots:
         w.Btn_Run->click();
         const QString pdf = home.path() + QStringLiteral("report.pdf");
         {
-            QPdfWriter writer(pdf);
-            writer.setResolution(300);
-            w.renderReport(&writer);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            w.renderReport(&printer);
         }
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is missing");
@@ -267,7 +268,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("工程师安装次数统计")), qPrintable(text));
         // The grid's row, then the chart's title and labels below it.
         const int row = int(text.indexOf(QStringLiteral("老李")));
-        const int chartTitle = int(text.indexOf(PdfText::folded(QStringLiteral("维修工程师按月统计\n2024-03-01 ~ 2024-04-30"))));
+        const int chartTitle = int(text.indexOf(QStringLiteral("维修工程师按月统计\n2024-03-01~2024-04-30")));
         QVERIFY2(row >= 0 && chartTitle > row, qPrintable(text));
         QVERIFY(text.indexOf(QStringLiteral("小王"), chartTitle) > chartTitle);
         if (!grabDir().isEmpty())
