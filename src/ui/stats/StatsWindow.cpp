@@ -176,7 +176,7 @@ void StatsWindow::FormShow()
     }
     // The columns of the grid key, over an empty result.
     m_result->close();
-    const Stats::Statement empty = m_setup.report ? Stats::resultStatement(*m_setup.report, 0, {})
+    const Stats::Statement empty = m_setup.report ? Stats::resultStatement(m_result->database(), *m_setup.report, 0, {})
                                                   : Stats::repairListStatement(QDate(1, 1, 2), QDate(1, 1, 1));
     m_result->clearParams();
     if (m_result->open(empty.sql, empty.params))

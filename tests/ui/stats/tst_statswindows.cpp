@@ -182,7 +182,7 @@ private slots:
         w.show();
         setPeriod(w, QDate(2024, 3, 1), QDate(2024, 3, 31));
         w.Btn_Run->click();
-        QCOMPARE(gridRows(w), QStringLiteral("珠宝/金戒指=2, 珠宝/银手镯=1, 餐饮/金戒指=3"));
+        QCOMPARE(gridRows(w), QStringLiteral("餐饮/金戒指=3, 珠宝/金戒指=2, 珠宝/银手镯=1"));
         QCOMPARE(chartRows(w), gridRows(w));
         QCOMPARE(w.grid()->footerText(QStringLiteral("cs")), QStringLiteral("6"));
 
