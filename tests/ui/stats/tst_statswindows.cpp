@@ -188,7 +188,7 @@ private slots:
 
         w.Combo_chanpin->setEditText(QStringLiteral("金戒指"));
         w.Btn_Run->click();
-        QCOMPARE(gridRows(w), QStringLiteral("珠宝/金戒指=2, 餐饮/金戒指=3"));
+        QCOMPARE(gridRows(w), QStringLiteral("餐饮/金戒指=3, 珠宝/金戒指=2"));
         QCOMPARE(chartRows(w), gridRows(w));
         w.Combo_hy->setEditText(QStringLiteral("餐饮"));
         w.Btn_Run->click();
