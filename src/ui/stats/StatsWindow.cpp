@@ -233,7 +233,11 @@ void StatsWindow::bindColumns()
 
 void StatsWindow::Btn_ExcelClick()
 {
-    ExportGridToXls(m_result, m_grid);
+    // The report and its period above the rows, the sums below them.
+    const QString title = QStringLiteral("%1  %2 ~ %3")
+                              .arg(m_setup.caption, DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                   DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    ExportGridToXls(m_result, m_grid, GridExport::ExportFrame{title, true});
 }
 
 void StatsWindow::renderReport(QPagedPaintDevice *device)

@@ -16,6 +16,7 @@
 #include "ui/shell/U_Main.h"
 #include "ui/widgets/DataGrid.h"
 #include "PdfText.h"
+#include "SpreadsheetRead.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -245,6 +246,35 @@ private slots:
 
     // The printed report has the title, the grid and the chart under it; the
     // chart can be saved as a picture.
+    // The spreadsheet names the report and its period above the rows and
+    // ends with the sums.
+    void exportHasTitleAndTotals()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        messages.answers << Messages::Cancel;   // do not open the file
+        ScriptedFiles files;
+        files.names << home.path() + QStringLiteral("engineers");
+        seed(home);
+        TFrm_A_gctj w;
+        w.show();
+        setPeriod(w, QDate(2024, 3, 1), QDate(2024, 4, 30));
+        w.Btn_Run->click();
+        w.Btn_Excel->click();
+        const SpreadsheetRead::Grid read = SpreadsheetRead::readXls(home.path() + QStringLiteral("engineers.xls"));
+        const int groups = w.result()->recordCount();
+        QVERIFY(groups > 1);
+        QCOMPARE(read.size(), groups + 3);
+        QCOMPARE(read[0].value(0).toString(), QStringLiteral("维修工程师按月统计  2024-03-01 ~ 2024-04-30"));
+        QCOMPARE(read[1].value(0).toString(), w.grid()->columns().first().caption);
+        double sum = 0;
+        for (int r = 2; r < groups + 2; ++r)
+            sum += read[r].last().toDouble();
+        QCOMPARE(read.last().value(0).toString(), QStringLiteral("合计"));
+        QCOMPARE(read.last().last().toDouble(), sum);
+        QCOMPARE(QString::number(sum), w.grid()->footerText(QStringLiteral("cs")));
+    }
+
     void printAndSaveChart()
     {
         TestHome home;
