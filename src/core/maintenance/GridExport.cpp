@@ -1,4 +1,5 @@
 #include "core/maintenance/GridExport.h"
+#include "core/base/Money.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/maintenance/SpreadsheetFile.h"
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 
 namespace GridExport {
 
@@ -52,8 +54,53 @@ QVariant cellValue(const QVariant &stored)
     return stored;
 }
 
+namespace {
+// The title takes the header line and the captions follow as the first
+// row; the rows' sums follow the last row.
+void framed(SpreadsheetFile::Source &source, const QList<GridColumn> &columns, const ExportFrame &frame)
+{
+    if (frame.title.isEmpty() && !frame.totals)
+        return;
+    QVariantList captions(source.headers.cbegin(), source.headers.cend());
+    if (!frame.title.isEmpty())
+        source.headers = QStringList{frame.title};
+    struct State {
+        bool captionsDue, totalsDue;
+        QVector<Money> sums;
+    };
+    auto state = std::make_shared<State>(State{!frame.title.isEmpty(), frame.totals, QVector<Money>(columns.size())});
+    source.next = [rows = source.next, captions, columns, state](QVariantList &cells) {
+        if (state->captionsDue) {
+            state->captionsDue = false;
+            cells = captions;
+            return true;
+        }
+        if (rows(cells)) {
+            for (qsizetype c = 0; c < columns.size() && c < cells.size(); ++c)
+                if (columns[c].sum)
+                    state->sums[c] = state->sums[c] + Money::fromVariant(cells[c]);
+            return true;
+        }
+        if (!state->totalsDue)
+            return false;
+        state->totalsDue = false;
+        cells.clear();
+        bool labelled = false;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (columns[c].sum) {
+                cells << state->sums[c].toDouble();
+            } else {
+                cells << (labelled ? QString() : QStringLiteral("合计"));
+                labelled = true;
+            }
+        }
+        return true;
+    };
+}
+} // namespace
+
 bool writeRows(Dataset *dataset, const QList<GridColumn> &columns, const QString &path,
-               const std::function<bool(int, int)> &progress, QString *error)
+               const std::function<bool(int, int)> &progress, QString *error, const ExportFrame &frame)
 {
     SpreadsheetFile::Source source;
     QVector<int> datasetColumns;
@@ -101,6 +148,7 @@ bool writeRows(Dataset *dataset, const QList<GridColumn> &columns, const QString
             return true;
         };
     }
+    framed(source, columns, frame);
     return SpreadsheetFile::write(path, SpreadsheetFile::formatForPath(path), source,
                                   [&](int done) { return !progress || progress(done, total); }, error);
 }

@@ -19,8 +19,16 @@ QString fileNameFor(const QString &chosen, bool workbook);
 // format the file's extension names (.xls, .xlsx, .csv). progress gets the
 // rows written so far and the total, and stops the export by returning false
 // (nothing is left behind then).
+// A report's export (the statistics) frames its rows: a title line above
+// the captions (the report and its period), and the sums of the summed
+// columns as the last row, "合计" in the first column that is not summed.
+struct ExportFrame {
+    QString title;
+    bool totals = false;
+};
 bool writeRows(Dataset *dataset, const QList<GridColumn> &columns, const QString &path,
-               const std::function<bool(int done, int total)> &progress, QString *error);
+               const std::function<bool(int done, int total)> &progress, QString *error,
+               const ExportFrame &frame = {});
 
 // A stored value as a spreadsheet cell: ISO date texts become dates.
 QVariant cellValue(const QVariant &stored);

@@ -26,7 +26,8 @@ struct FontSpec {
 
 // One object of a band. A text's expressions in brackets are replaced when
 // the report is prepared: [S.Company] (data set S, field Company; names in
-// any case), [SUM(S.SaleMoney)], [DATE], [TIME], [Page], [Pages]. format
+// any case), [S.lianxi1|S.Address] (the first of the fields that holds a
+// value), [SUM(S.SaleMoney)], [DATE], [TIME], [Page], [Pages]. format
 // applies to every value of the text: "0.00", "#,##0.00" for numbers, date
 // patterns such as "yyyy-MM-dd" or "HH:mm" for dates and times.
 struct ReportObject {

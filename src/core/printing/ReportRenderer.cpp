@@ -1,6 +1,8 @@
 #include "core/printing/ReportRenderer.h"
 #include "core/printing/Barcode.h"
+#include "core/printing/PdfTextLayer.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
@@ -180,12 +182,29 @@ QVariant Renderer::sum(const QString &setName, const QString &field)
     return double(units) / 10000.0;
 }
 
+std::optional<QString> Renderer::fieldText(const QString &expression, const QString &format)
+{
+    static const QRegularExpression fieldExpr(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.\"?([^\"|]+)\"?$"));
+    // [S.lianxi1|S.Address]: the first of the fields that holds a value.
+    const QStringList alternatives = expression.split(u'|');
+    QString text;
+    for (const QString &alternative : alternatives) {
+        const auto f = fieldExpr.match(alternative.trimmed());
+        if (!f.hasMatch())
+            return std::nullopt;
+        if (!text.trimmed().isEmpty())
+            continue;
+        DataSet *set = m_data.find(f.captured(1));
+        text = set ? formatValue(set->value(f.captured(2).trimmed()), format) : QString();
+    }
+    return text;
+}
+
 QString Renderer::evaluate(const QString &text, const QString &format, int page)
 {
     static const QRegularExpression expr(QStringLiteral("\\[([^\\[\\]]+)\\]"));
     static const QRegularExpression sumExpr(QStringLiteral("^SUM\\s*\\(\\s*([^.()]+)\\.([^()]+)\\)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fieldExpr(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.\"?([^\"]+)\"?$"));
     QString out;
     qsizetype last = 0;
     for (auto it = expr.globalMatch(text); it.hasNext();) {
@@ -204,9 +223,8 @@ QString Renderer::evaluate(const QString &text, const QString &format, int page)
             out += kPagesMark;
         } else if (const auto s = sumExpr.match(inner); s.hasMatch()) {
             out += formatValue(sum(s.captured(1).trimmed(), s.captured(2).trimmed()), format);
-        } else if (const auto f = fieldExpr.match(inner); f.hasMatch()) {
-            DataSet *set = m_data.find(f.captured(1));
-            out += set ? formatValue(set->value(f.captured(2).trimmed()), format) : QString();
+        } else if (const auto value = fieldText(inner, format)) {
+            out += *value;
         } else {
             out += m.captured(0);   // brackets that are no expression stay as written
         }
@@ -403,18 +421,25 @@ bool Renderer::writePdf(const QString &fileName, QString *error)
 {
     if (!m_prepared)
         prepare();
-    QPdfWriter writer(fileName);
-    writer.setResolution(int(kLayoutDpi));
-    writer.setCreator(QStringLiteral("售后服务管理系统"));
-    writer.setTitle(m_layout.name);
-    writer.setPageLayout(pageLayoutOf(m_layout));
-    QString why;
-    if (!paint(writer, &why)) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1").arg(fileName);
-        return false;
+    // Made in memory and written whole at the end, with the text a reader
+    // finds in it as printed.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(int(kLayoutDpi));
+        writer.setCreator(QStringLiteral("售后服务管理系统"));
+        writer.setTitle(m_layout.name);
+        writer.setPageLayout(pageLayoutOf(m_layout));
+        QString why;
+        if (!paint(writer, &why)) {
+            if (error)
+                *error = QStringLiteral("无法写入文件 %1").arg(fileName);
+            return false;
+        }
     }
-    return true;
+    return PdfTextLayer::writeFile(fileName, pdf, error);
 }
 
 } // namespace Report

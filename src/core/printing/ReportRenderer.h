@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -58,6 +59,9 @@ private:
     void place(const Band &band, int page = -1);
     double heightOf(const Band &band, int page = -1);
     QVariant sum(const QString &setName, const QString &field);
+    // A field, or the first of several that holds a value; nothing when the
+    // expression names no field.
+    std::optional<QString> fieldText(const QString &expression, const QString &format);
 
     ReportLayout m_layout;
     Data &m_data;

@@ -74,6 +74,22 @@ ReportLayout page(const QString &name, double width, double height)
     return l;
 }
 
+// What the customer editor fills: 地址 in lianxi1, 电话 in people1, 手机 in
+// tm, 备注 in memo1. Customers kept before (or imported into) the older
+// columns still print from Address, Tel and memo.
+QString address(const QString &set)
+{
+    return QStringLiteral("[%1.lianxi1|%1.Address]").arg(set);
+}
+QString phone(const QString &set)
+{
+    return QStringLiteral("[%1.people1|%1.Tel]").arg(set);
+}
+QString remarks(const QString &set)
+{
+    return QStringLiteral("[%1.memo1|%1.memo]").arg(set);
+}
+
 ReportLayout customerCards()
 {
     ReportLayout l = page(QStringLiteral("frx_bill"), 210, 297);
@@ -82,9 +98,9 @@ ReportLayout customerCards()
     l.bands << band(BandKind::MasterData, 42,
                     {frame(0, 0, 190, 38),
                      cell(0, 0, 24, 9.5, QStringLiteral("用户名称"), Qt::AlignCenter), cell(24, 0, 66, 9.5, QStringLiteral("[S.Company]")),
-                     cell(90, 0, 24, 9.5, QStringLiteral("固定电话"), Qt::AlignCenter), cell(114, 0, 46, 9.5, QStringLiteral("[S.Tel]")),
-                     cell(0, 9.5, 24, 9.5, QStringLiteral("联系地址"), Qt::AlignCenter), cell(24, 9.5, 136, 9.5, QStringLiteral("[S.Address]")),
-                     cell(0, 19, 24, 9.5, QStringLiteral("手机"), Qt::AlignCenter), cell(24, 19, 66, 9.5, QStringLiteral("[S.Mobile]")),
+                     cell(90, 0, 24, 9.5, QStringLiteral("固定电话"), Qt::AlignCenter), cell(114, 0, 46, 9.5, phone(QStringLiteral("S"))),
+                     cell(0, 9.5, 24, 9.5, QStringLiteral("联系地址"), Qt::AlignCenter), cell(24, 9.5, 136, 9.5, address(QStringLiteral("S"))),
+                     cell(0, 19, 24, 9.5, QStringLiteral("手机"), Qt::AlignCenter), cell(24, 19, 66, 9.5, QStringLiteral("[S.tm]")),
                      cell(90, 19, 24, 9.5, QStringLiteral("型号"), Qt::AlignCenter), cell(114, 19, 46, 9.5, QStringLiteral("[S.Type]")),
                      cell(0, 28.5, 160, 9.5, QString()),
                      barcode(162, 2, 26, 26, QStringLiteral("[S.Mobile]"), Symbology::QrCode)},
@@ -96,7 +112,7 @@ ReportLayout envelope()
 {
     ReportLayout l = page(QStringLiteral("frx_envelop"), 220, 110);
     l.bands << band(BandKind::MasterData, 90,
-                    {text(15, 18, 170, 14, QStringLiteral("[C.Address]"), Qt::AlignLeft, false, 16, true),
+                    {text(15, 18, 170, 14, address(QStringLiteral("C")), Qt::AlignLeft, false, 16, true),
                      text(35, 40, 150, 16, QStringLiteral("[C.Company](收）"), Qt::AlignLeft, false, 20, true),
                      text(140, 74, 58, 10, QStringLiteral("[C.post]"), Qt::AlignRight, false, 14, true)},
                     QStringLiteral("C"));
@@ -110,7 +126,7 @@ ReportLayout labels()
             << band(BandKind::MasterData, 32,
                     {frame(0, 2, 120, 28),
                      text(4, 4, 112, 11, QStringLiteral("[S.Company]"), Qt::AlignLeft, false, 14, true),
-                     text(4, 16, 112, 12, QStringLiteral("[S.Address]"), Qt::AlignLeft | Qt::AlignTop, false, 11)},
+                     text(4, 16, 112, 12, address(QStringLiteral("S")), Qt::AlignLeft | Qt::AlignTop, false, 11)},
                     QStringLiteral("S"))
             << band(BandKind::PageFooter, 8, {text(0, 1, 190, 6, QStringLiteral("打印日期:[DATE]"), Qt::AlignRight, false, 9)});
     return l;
@@ -122,15 +138,17 @@ ReportLayout customerList()
     struct Column {
         double width;
         const char *caption;
-        const char *field;
+        QString field;
     };
-    const Column columns[] = {{45, "用户名称", "[S.Company]"}, {35, "固定电话", "[S.Tel]"}, {75, "地址", "[S.Address]"},
-                              {25, "", "[S.batch]"},          {35, "型号", "[S.model]"},  {62, "备注信息", "[S.memo]"}};
+    const QString s = QStringLiteral("S");
+    const Column columns[] = {{45, "用户名称", QStringLiteral("[S.Company]")}, {35, "固定电话", phone(s)},
+                              {75, "地址", address(s)},                        {25, "", QStringLiteral("[S.batch]")},
+                              {35, "型号", QStringLiteral("[S.model]")},       {62, "备注信息", remarks(s)}};
     QList<ReportObject> heads, row;
     double x = 0;
     for (const Column &c : columns) {
         heads << text(x, 0, c.width, 8, QString::fromUtf8(c.caption), Qt::AlignCenter, true, 0, true);
-        row << stretched(cell(x, 0, c.width, 7, QString::fromUtf8(c.field)));
+        row << stretched(cell(x, 0, c.width, 7, c.field));
         x += c.width;
     }
     l.bands << band(BandKind::ColumnHeader, 8, heads) << band(BandKind::MasterData, 7, row, QStringLiteral("S"))
@@ -139,7 +157,11 @@ ReportLayout customerList()
 }
 
 // The repair and the installation sheet share one form, one sheet per
-// customer of the list.
+// customer of the list. The boxes print the repair's own fields where the
+// customer's columns of the same name mean something else (the customer's
+// depart is the gender, installdate the birthday, buydate the anniversary,
+// place and model no purchase data); a box no field answers stays empty,
+// to be filled in by hand.
 ReportLayout serviceSheet(bool install)
 {
     ReportLayout l = page(install ? QStringLiteral("frx_AN") : QStringLiteral("frx_wx"), 210, 297);
@@ -147,32 +169,27 @@ ReportLayout serviceSheet(bool install)
     QList<ReportObject> o;
     o << text(0, 0, 190, 10, QStringLiteral("[Info.Company]") + work + QStringLiteral("单"), Qt::AlignCenter, false, 16, true);
     double y = 12;
-    if (install)
-        o << text(0, y, 70, 7, QStringLiteral("安装人员:[S.people]"));
-    else
-        o << text(0, y, 70, 7, QStringLiteral("安装部门:[S.depart]"));
+    o << text(0, y, 70, 7, install ? QStringLiteral("安装人员:") : QStringLiteral("安装部门:"));
     o << text(70, y, 50, 7, QStringLiteral("日期:[DATE]"));
-    if (!install) {
-        o << text(120, y, 70, 7, QStringLiteral("单号:[w.danhao]"));
-        o << barcode(120, y + 7, 70, 12, QStringLiteral("[w.danhao]"), Symbology::Code128);
-    }
+    o << text(120, y, 70, 7, QStringLiteral("单号:[w.danhao]"));
+    o << barcode(120, y + 7, 70, 12, QStringLiteral("[w.danhao]"), Symbology::Code128);
     y = 33;
     const double h = 9;
     auto pair = [&o](double x, double y0, double lw, double vw, const QString &label, const QString &value, double hh = 9) {
         o << cell(x, y0, lw, hh, label, Qt::AlignCenter) << cell(x + lw, y0, vw, hh, value);
     };
     pair(0, y, 22, 43, QStringLiteral("用户名称"), QStringLiteral("[S.company]"));
-    pair(65, y, 22, 40, QStringLiteral("联系电话"), QStringLiteral("[w.tel]"));
+    pair(65, y, 22, 40, QStringLiteral("联系电话"), QStringLiteral("[w.tel|S.tm|S.people1|S.Tel]"));
     pair(127, y, 22, 41, QStringLiteral("报修时间"), QStringLiteral("[w.repairdate]"));
     y += h;
-    pair(0, y, 22, 168, QStringLiteral("用户地址"), QStringLiteral("[S.Address]"));
+    pair(0, y, 22, 168, QStringLiteral("用户地址"), QStringLiteral("[w.address|S.lianxi1|S.Address]"));
     y += h;
-    pair(0, y, 22, 73, QStringLiteral("机身编码"), QStringLiteral("[S.airframe]"));
+    pair(0, y, 22, 73, QStringLiteral("机身编码"), QStringLiteral("[w.tm|S.airframe]"));
     pair(95, y, 22, 73, QStringLiteral("票据号"), QStringLiteral("[S.billcode]"));
     y += h;
-    pair(0, y, 22, 43, QStringLiteral("购买地点"), QStringLiteral("[S.place]"));
-    pair(65, y, 22, 40, QStringLiteral("购买日期"), QStringLiteral("[S.buydate]"));
-    pair(127, y, 22, 41, QStringLiteral("商品型号"), QStringLiteral("[S.model]"));
+    pair(0, y, 22, 43, QStringLiteral("购买地点"), QStringLiteral("[w.jieguo]"));
+    pair(65, y, 22, 40, QStringLiteral("购买日期"), QString());
+    pair(127, y, 22, 41, QStringLiteral("商品型号"), QStringLiteral("[w.Type]"));
     y += h;
     o << cell(0, y, 65, h, QStringLiteral("维修性质:保修期内 保修期外"))
       << cell(65, y, 62, h, QStringLiteral("服务方式:上门服务 在点维修"))
@@ -182,11 +199,15 @@ ReportLayout serviceSheet(bool install)
         ReportObject b = cell(0, y0, 190, hh, content, Qt::AlignLeft | Qt::AlignTop);
         o << b;
     };
-    box(y, 16, work + QStringLiteral("方式: "));
+    // The installation sheet is filled in at the customer's; the repair
+    // sheet carries what the repair records.
+    box(y, 16, work + QStringLiteral("方式: ") + (install ? QString() : QStringLiteral("[w.Contact]")));
     y += 16;
-    box(y, 34, work + QStringLiteral("记录: "));
+    box(y, 34, work + QStringLiteral("记录: ") + (install ? QString() : QStringLiteral("[w.code]\n[w.Memo]")));
     y += 34;
-    box(y, h, work + QStringLiteral("日期: ") + (install ? QStringLiteral("[S.installdate]") : QStringLiteral("[w.repairdate]")));
+    ReportObject day = cell(0, y, 190, h, work + QStringLiteral("日期: ") + (install ? QString() : QStringLiteral("[w.finishdate]")),
+                            Qt::AlignLeft | Qt::AlignTop);
+    o << formatted(day, QStringLiteral("yyyy-MM-dd"));
     y += h + 3;
     const double widths[4] = {60, 30, 40, 60};
     const QString heads[4] = {install ? QStringLiteral("材料名称") : QStringLiteral("单位"), QStringLiteral("数量"),
@@ -197,7 +218,10 @@ ReportLayout serviceSheet(bool install)
             QString content = r == 0 ? heads[c] : QString();
             if (r == 4 && c == 0)
                 content = QStringLiteral("合计费用");
-            o << cell(x, y, widths[c], 8, content, Qt::AlignCenter);
+            ReportObject field = cell(x, y, widths[c], 8, content, Qt::AlignCenter);
+            if (r == 4 && c == 2 && !install)
+                field = formatted(cell(x, y, widths[c], 8, QStringLiteral("[w.money]"), Qt::AlignCenter), QStringLiteral("0.00"));
+            o << field;
             x += widths[c];
         }
         y += 8;
@@ -226,8 +250,8 @@ ReportLayout salesBill()
                      formatted(cell(88, 19, 30, 7, QStringLiteral("[B.billdate]")), QStringLiteral("yyyy-MM-dd")),
                      cell(118, 19, 20, 7, QStringLiteral("客户名称"), Qt::AlignCenter), cell(138, 19, 52, 7, QStringLiteral("[C.company]")),
                      cell(0, 26, 18, 7, QStringLiteral("备注"), Qt::AlignCenter), cell(18, 26, 172, 7, QStringLiteral("[B.memo]")),
-                     cell(0, 33, 18, 7, QStringLiteral("客户地址"), Qt::AlignCenter), cell(18, 33, 100, 7, QStringLiteral("[C.address]")),
-                     cell(118, 33, 20, 7, QStringLiteral("电话"), Qt::AlignCenter), cell(138, 33, 52, 7, QStringLiteral("[C.tel]"))});
+                     cell(0, 33, 18, 7, QStringLiteral("客户地址"), Qt::AlignCenter), cell(18, 33, 100, 7, address(QStringLiteral("C"))),
+                     cell(118, 33, 20, 7, QStringLiteral("电话"), Qt::AlignCenter), cell(138, 33, 52, 7, QStringLiteral("[C.people1|C.tm|C.Tel]"))});
     struct Column {
         double width;
         const char *caption;

@@ -1,4 +1,5 @@
 #include "core/stats/StatsReports.h"
+#include "core/db/Collation.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
@@ -107,7 +108,7 @@ Statement groupedStatement(const Report &report, const QDate &from, const QDate 
     return s;
 }
 
-Statement resultStatement(const Report &report, qint64 runId, const QStringList &filters)
+Statement resultStatement(const QSqlDatabase &db, const Report &report, qint64 runId, const QStringList &filters)
 {
     Statement s;
     s.sql = QStringLiteral("SELECT %1 FROM %2 WHERE RunID = :run").arg(report.resultColumns.join(QStringLiteral(", ")),
@@ -120,7 +121,12 @@ Statement resultStatement(const Report &report, qint64 runId, const QStringList 
         s.sql += QStringLiteral(" AND %1 = :%2").arg(report.filterColumns[i], name);
         s.params.insert(name, filters[i]);
     }
-    s.sql += QStringLiteral(" ORDER BY TempID");
+    // Groups in Chinese order on either engine, then the larger count.
+    QStringList order;
+    for (const QString &g : report.resultGroups)
+        order << g + Collation::orderSuffix(db);
+    order << QStringLiteral("cs DESC") << QStringLiteral("TempID");
+    s.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     return s;
 }
 

@@ -44,8 +44,9 @@ Statement groupedStatement(const Report &report, const QDate &from, const QDate 
 
 // The rows of one run: all of them, or those whose filter columns equal the
 // filled filters. Filters come in the order of filterColumns; a filter that
-// is empty after trimming takes no part, the others compare as typed.
-Statement resultStatement(const Report &report, qint64 runId, const QStringList &filters);
+// is empty after trimming takes no part, the others compare as typed. The
+// groups come in Chinese order of their columns, then by the count.
+Statement resultStatement(const QSqlDatabase &db, const Report &report, qint64 runId, const QStringList &filters);
 
 // The repairs of the period, both bounds included, all their columns.
 Statement repairListStatement(const QDate &from, const QDate &to);
@@ -81,7 +82,7 @@ public:
     qint64 id() const { return m_id; }
     const Report &report() const { return m_report; }
     // The statement showing the current run's rows under the filters.
-    Statement result(const QStringList &filters) const { return resultStatement(m_report, m_id, filters); }
+    Statement result(const QStringList &filters) const { return resultStatement(m_db, m_report, m_id, filters); }
     // Removes the current run's rows now.
     void discard();
 

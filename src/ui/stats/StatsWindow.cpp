@@ -7,6 +7,7 @@
 #include "ui/widgets/ExportGrid.h"
 #include "ui/widgets/GridBinding.h"
 #include "ui/widgets/Messages.h"
+#include "ui/widgets/PrintedPdf.h"
 #include "ui/widgets/U_FieldShow.h"
 
 #include <QApplication>
@@ -175,7 +176,7 @@ void StatsWindow::FormShow()
     }
     // The columns of the grid key, over an empty result.
     m_result->close();
-    const Stats::Statement empty = m_setup.report ? Stats::resultStatement(*m_setup.report, 0, {})
+    const Stats::Statement empty = m_setup.report ? Stats::resultStatement(m_result->database(), *m_setup.report, 0, {})
                                                   : Stats::repairListStatement(QDate(1, 1, 2), QDate(1, 1, 1));
     m_result->clearParams();
     if (m_result->open(empty.sql, empty.params))
@@ -232,12 +233,24 @@ void StatsWindow::bindColumns()
 
 void StatsWindow::Btn_ExcelClick()
 {
-    ExportGridToXls(m_result, m_grid);
+    // The report and its period above the rows, the sums below them.
+    const QString title = QStringLiteral("%1  %2 ~ %3")
+                              .arg(m_setup.caption, DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                   DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    ExportGridToXls(m_result, m_grid, GridExport::ExportFrame{title, true});
 }
 
 void StatsWindow::renderReport(QPagedPaintDevice *device)
 {
-    QPainter p(device);
+    {
+        QPainter p(device);
+        paintReport(p, device);
+    }
+    PrintedPdf::finish(device);
+}
+
+void StatsWindow::paintReport(QPainter &p, QPagedPaintDevice *device)
+{
     const QRect free = m_grid->render(p, device, m_setup.printTitle);
     if (m_chart->data().isEmpty())
         return;

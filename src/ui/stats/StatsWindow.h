@@ -11,6 +11,7 @@ class Dataset;
 class QComboBox;
 class QDateEdit;
 class QPagedPaintDevice;
+class QPainter;
 class QSplitter;
 class QToolButton;
 class StatsChart;
@@ -72,6 +73,7 @@ protected:
 
 private:
     void FormShow();
+    void paintReport(QPainter &p, QPagedPaintDevice *device);
     void updateChart();
     void bindColumns();
     void showColumnDialog();

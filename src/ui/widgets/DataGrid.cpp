@@ -1,4 +1,5 @@
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/PrintedPdf.h"
 #include "core/db/Dataset.h"
 #include "core/db/DatasetModel.h"
 #include "ui/widgets/GridDelegate.h"
@@ -472,8 +473,11 @@ void DataGrid::render(QPagedPaintDevice *device, const QString &title)
 {
     if (!m_ds || columns().isEmpty())
         return;
-    QPainter p(device);
-    render(p, device, title);
+    {
+        QPainter p(device);
+        render(p, device, title);
+    }
+    PrintedPdf::finish(device);
 }
 
 QRect DataGrid::render(QPainter &p, QPagedPaintDevice *device, const QString &title)

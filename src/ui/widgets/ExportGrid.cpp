@@ -9,7 +9,7 @@
 #include <QProgressDialog>
 #include <QUrl>
 
-bool ExportGridToXls(Dataset *dataset, DataGrid *grid)
+bool ExportGridToXls(Dataset *dataset, DataGrid *grid, const GridExport::ExportFrame &frame)
 {
     if (!dataset->isOpen()) {
         Messages::plain(QStringLiteral("数据没有显示不能导出成Excel文件!"), grid);
@@ -39,7 +39,7 @@ bool ExportGridToXls(Dataset *dataset, DataGrid *grid)
         progress.setValue(qMin(done, qMax(1, total)));
         cancelled = progress.wasCanceled();
         return !cancelled;
-    }, &error);
+    }, &error, frame);
     progress.reset();   // clears the cancel mark, hence the flag above
     if (!ok) {
         if (!cancelled)   // a cancelled export says nothing more

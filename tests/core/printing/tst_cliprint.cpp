@@ -1,10 +1,11 @@
 // aftersales-cli capital and print.
+#include "PdfText.h"
 #include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
+#include <unistd.h>
 
 class TestCliPrint : public QObject
 {
@@ -16,20 +17,13 @@ private slots:
     void print_data();
     void print();
     void printUsesTheTemplateFile();
+    void printReplacesTheFileWhole();
 
 private:
     int cli(TestHome &home, const QStringList &args, QString *out, QString *err = nullptr);
 };
 
 namespace {
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).remove(u' ');
-}
-
 void fixture(TestHome &h)
 {
     h.exec(QStringLiteral("insert into Custom (CustCode, Company, Address, Tel) values "
@@ -88,7 +82,8 @@ void TestCliPrint::print_data()
     QTest::addColumn<int>("rc");
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
-    QTest::newRow("every customer") << QStringList{"frx_user"} << 0 << QStringList{"张三", "李四"} << QStringList{};
+    QTest::newRow("every customer") << QStringList{"frx_user"} << 0 << QStringList{"用户名称", "地址", "备注信息", "张三", "李四"}
+                                    << QStringList{};
     QTest::newRow("one customer, name in any case") << QStringList{"FRX_LABEL", "--customer", "C002"} << 0
                                                     << QStringList{"李四", "上海市"} << QStringList{"张三"};
     QTest::newRow("sales bill") << QStringList{"frx_Bills", "--bill", "XS202612120001"} << 0
@@ -119,7 +114,7 @@ void TestCliPrint::print()
         return;
     }
     QVERIFY2(out.contains(QStringLiteral("out.pdf")), qPrintable(out));
-    const QString text = pdfText(pdf);
+    const QString text = PdfText::read(pdf);
     for (const QString &t : present)
         QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in ") + text));
     for (const QString &t : absent)
@@ -141,9 +136,31 @@ void TestCliPrint::printUsesTheTemplateFile()
     QString out;
     QCOMPARE(cli(home, {QStringLiteral("print"), QStringLiteral("frx_label"), QStringLiteral("--out"), pdf}, &out), 0);
     QVERIFY2(out.contains(QStringLiteral("2 页")), qPrintable(out));   // one 40 mm label on each 60 mm page
-    const QString text = pdfText(pdf);
+    const QString text = PdfText::read(pdf);
     QVERIFY2(text.contains(QStringLiteral("寄:张三88001")) && text.contains(QStringLiteral("寄:李四88002")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("标签信封打印")));
+}
+
+void TestCliPrint::printReplacesTheFileWhole()
+{
+    TestHome home;
+    fixture(home);
+    // The file printed over has a second name: written in place, both
+    // names would show the new report; replaced whole, the second keeps
+    // the old one.
+    const QString pdf = home.path() + QStringLiteral("list.pdf");
+    const QString second = home.path() + QStringLiteral("list-before.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("%PDF-1.4 the list printed yesterday");
+    old.close();
+    QCOMPARE(::link(QFile::encodeName(pdf).constData(), QFile::encodeName(second).constData()), 0);
+    QCOMPARE(cli(home, {QStringLiteral("print"), QStringLiteral("frx_user"), QStringLiteral("--out"), pdf}, nullptr), 0);
+    QVERIFY(PdfText::read(pdf).contains(QStringLiteral("张三")));
+    QFile kept(second);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("%PDF-1.4 the list printed yesterday"));
+    QCOMPARE(QDir(home.path()).entryList({QStringLiteral("list*")}), (QStringList{"list-before.pdf", "list.pdf"}));
 }
 
 QTEST_MAIN(TestCliPrint)

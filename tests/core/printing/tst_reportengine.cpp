@@ -2,6 +2,7 @@
 #include "TestHome.h"
 #include "ToolOutput.h"
 #include "core/db/Dataset.h"
+#include "core/printing/PdfTextLayer.h"
 #include "core/printing/PrintJobs.h"
 #include "core/printing/ReportRenderer.h"
 #include "core/printing/Reports.h"
@@ -27,6 +28,7 @@ private slots:
     void builtInLayoutToPdf();
     void pagesAndExpressions();
     void stretchedTextWrapsByCharacter();
+    void pdfTextIsThePrintedText();
     void templatesLoadSaveAndFallBack();
     void everyBuiltInLayoutSurvivesItsFile();
     void billTotalsCountSavedLinesOnly();
@@ -70,20 +72,21 @@ void TestReportEngine::init()
     TestHome &h = *m_home;
     h.exec(QStringLiteral("delete from Info"));
     h.exec(QStringLiteral("insert into Info (Company, tel, fax) values ('金福珠宝', '0571-8888', '0571-9999')"));
-    const QVariantList customers[] = {
-        {QStringLiteral("C001"), QStringLiteral("张三"), QStringLiteral("杭州市西湖区文三路1号"), QStringLiteral("M1001"),
-         QStringLiteral("B-7"), QStringLiteral("常客"), QStringLiteral("营业部")},
-        {QStringLiteral("C002"), QStringLiteral("李四"), QStringLiteral("上海市浦东新区"), QStringLiteral("M1002"), QString(),
-         QString(), QString()},
-        {QStringLiteral("C003"), QStringLiteral("王五"), QStringLiteral("北京市"), QString(), QString(), QString(), QString()},
-    };
-    for (const QVariantList &c : customers)
-        h.exec(QStringLiteral("insert into Custom (CustCode, Company, Address, Mobile, batch, memo, depart, Tel, post) "
-                              "values (?, ?, ?, ?, ?, ?, ?, '88001', '310000')"),
-               c);
-    h.exec(QStringLiteral("insert into T_Schedule (CustCode, Company, tel, danhao, repairdate) values "
-                          "('C001', '张三', '13900001111', 'WX-2026-12-01-0001', '2026-12-01'),"
-                          "('C001', '张三', '13900001111', 'WX-2026-12-12-0007', '2026-12-12')"));
+    // 张三 as the customer editor stores him (地址 lianxi1, 电话 people1, 手机
+    // tm, 备注 memo1, 性别 depart, 生日 installdate, 纪念日 buydate); 李四 as
+    // older data keeps a customer, in Address, Tel and memo.
+    h.exec(QStringLiteral("insert into Custom (CustCode, Company, lianxi1, people1, tm, memo1, Mobile, depart, installdate, "
+                          "buydate, batch, post) values ('C001', '张三', '杭州市西湖区文三路1号', '0571-88001', '13900001111', "
+                          "'常客', 'M1001', '男', '1980-05-06', '2005-10-01', 'B-7', '310000')"));
+    h.exec(QStringLiteral("insert into Custom (CustCode, Company, Address, Tel, memo, Mobile, post) values "
+                          "('C002', '李四', '上海市浦东新区', '021-66002', '老客户', 'M1002', '200000')"));
+    h.exec(QStringLiteral("insert into Custom (CustCode, Company, Address) values ('C003', '王五', '北京市')"));
+    h.exec(QStringLiteral("insert into T_Schedule (CustCode, Company, tel, address, danhao, repairdate) values "
+                          "('C001', '张三', '13900001111', '杭州市西湖区文三路1号', 'WX-2026-12-01-0001', '2026-12-01')"));
+    h.exec(QStringLiteral("insert into T_Schedule (CustCode, Company, tel, address, danhao, repairdate, finishdate, Contact, "
+                          "code, Memo, money, jieguo, tm, Type) values ('C001', '张三', '13900001111', '杭州市西湖区文三路1号', "
+                          "'WX-2026-12-12-0007', '2026-12-12', '2026-12-14', '上门', '表链断裂', '已焊接', 120.5, '西湖店', "
+                          "'TM-0001', '足金手链')"));
     h.exec(QStringLiteral("insert into T_SALE (BillCode, BillDate, CustCode, CustName, memo, F_User) values "
                           "('XS202612120001', '2026-12-12 10:30:00', 'C001', '张三', '国庆活动', '小林')"));
     h.exec(QStringLiteral("insert into T_SALEDetail (BillCode, GoodsCode, GoodsName, GoodsUnit, Units, Number, SalePrice, "
@@ -110,20 +113,36 @@ void TestReportEngine::builtInLayoutToPdf_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("absent");   // values of customer columns that mean something else
 
-    QTest::newRow("customer cards") << "frx_bill" << 1
-                                    << QStringList{"用户名称", "张三", "李四", "王五", "联系地址", "杭州市西湖区文三路1号", "M1002", "型号"};
-    QTest::newRow("envelope without its data set") << "frx_envelop" << 1 << QStringList{"(收）"};
+    QTest::newRow("customer cards")
+        << "frx_bill" << 1
+        << QStringList{"用户名称", "张三", "李四", "王五", "联系地址", "杭州市西湖区文三路1号", "0571-88001", "13900001111",
+                       "上海市浦东新区", "021-66002", "型号"}
+        << QStringList{"M1001"};
+    QTest::newRow("envelope without its data set") << "frx_envelop" << 1 << QStringList{"(收）"} << QStringList();
     QTest::newRow("labels") << "frx_label" << 1
-                            << QStringList{"标签信封打印", "张三", "上海市浦东新区", "王五", "打印日期:" + kToday};
-    QTest::newRow("customer list") << "frx_user" << 1
-                                   << QStringList{"用户名称", "固定电话", "备注信息", "张三", "B-7", "常客", "88001", "打印日期" + kToday};
+                            << QStringList{"标签信封打印", "张三", "杭州市西湖区文三路1号", "李四", "上海市浦东新区", "王五", "北京市",
+                                           "打印日期:" + kToday}
+                            << QStringList();
+    QTest::newRow("customer list")
+        << "frx_user" << 1
+        << QStringList{"用户名称", "固定电话", "备注信息", "0571-88001", "杭州市西湖区文三路1号", "B-7", "常客", "021-66002",
+                       "上海市浦东新区", "老客户",
+                       "打印日期" + kToday}
+        << QStringList();
     QTest::newRow("repair sheets, one per customer")
         << "frx_wx" << 3
-        << QStringList{"金福珠宝维修单", "安装部门:营业部", "单号:WX-2026-12-12-0007", "13900001111", "维修性质:保修期内保修期外",
-                       "有关费用结算", "合计费用", "维修人员签名:", "服务电话:0571-8888", "日期:" + kToday};
-    QTest::newRow("installation sheets") << "frx_AN" << 3
-                                         << QStringList{"金福珠宝安装单", "安装人员:", "材料名称", "安装记录:", "安装人员签名:"};
+        << QStringList{"金福珠宝维修单", "单号:WX-2026-12-12-0007", "13900001111", "杭州市西湖区文三路1号", "TM-0001",
+                       "西湖店", "足金手链", "维修方式:上门", "表链断裂", "已焊接",
+                       "维修日期:2026-12-14", "120.50", "维修性质:保修期内保修期外", "有关费用结算", "合计费用", "维修人员签名:",
+                       "服务电话:0571-8888", "日期:" + kToday, "上海市浦东新区"}
+        << QStringList{"男", "2005-10-01"};
+    QTest::newRow("installation sheets")
+        << "frx_AN" << 3
+        << QStringList{"金福珠宝安装单", "安装人员:", "单号:WX-2026-12-12-0007", "杭州市西湖区文三路1号", "材料名称",
+                       "安装记录:", "安装日期:", "安装人员签名:"}
+        << QStringList{"男", "1980-05-06", "2005-10-01"};
 }
 
 void TestReportEngine::builtInLayoutToPdf()
@@ -131,6 +150,7 @@ void TestReportEngine::builtInLayoutToPdf()
     QFETCH(QString, report);
     QFETCH(int, pages);
     QFETCH(QStringList, texts);
+    QFETCH(QStringList, absent);
     Data data = customerData();
     Renderer renderer(builtInLayout(*reportByName(report)), data);
     const QString pdf = m_out.filePath(report + QStringLiteral(".pdf"));
@@ -141,7 +161,9 @@ void TestReportEngine::builtInLayoutToPdf()
     QCOMPARE(PdfText::pages(pdf), pages);
     const QString text = PdfText::read(pdf);
     for (const QString &t : texts)
-        QVERIFY2(text.contains(PdfText::folded(t)), qPrintable(t + QStringLiteral(" missing in:\n") + text));
+        QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in:\n") + text));
+    for (const QString &t : absent)
+        QVERIFY2(!text.contains(t), qPrintable(t + QStringLiteral(" printed in:\n") + text));
 }
 
 void TestReportEngine::pagesAndExpressions()
@@ -209,7 +231,50 @@ void TestReportEngine::stretchedTextWrapsByCharacter()
 
     const QString pdf = m_out.filePath(QStringLiteral("wrap.pdf"));
     QVERIFY(renderer.writePdf(pdf));
-    QVERIFY2(PdfText::read(pdf).remove(u'\n').contains(PdfText::folded(longText)), "every character of the memo is printed");
+    QVERIFY2(PdfText::read(pdf).remove(u'\n').contains(longText), "every character of the memo is printed");
+}
+
+void TestReportEngine::pdfTextIsThePrintedText()
+{
+    // Words whose characters the CJK fonts share with a radical or a rare
+    // ideograph drawn alike, in regular and bold type.
+    const QStringList words = {QStringLiteral("用户"), QStringLiteral("客户"), QStringLiteral("日期"), QStringLiteral("文"),
+                               QStringLiteral("金额"), QStringLiteral("门店"), QStringLiteral("长链"), QStringLiteral("页码"),
+                               QStringLiteral("马"), QStringLiteral("胶"), QStringLiteral("见"), QStringLiteral("车")};
+    QVector<QVector<QVariant>> rows;
+    for (const QString &w : words)
+        rows.append({w});
+    Data data;
+    data.add(QStringLiteral("S"), std::make_shared<TableData>(QStringList{"word"}, rows));
+    ReportLayout layout;
+    ReportObject bold = textAt(0, QStringLiteral("[S.word]"));
+    bold.rect.moveLeft(80);
+    bold.font.bold = true;
+    layout.bands = {Band{BandKind::MasterData, 8, QStringLiteral("S"), {textAt(0, QStringLiteral("[S.word]")), bold}}};
+    Renderer renderer(layout, data);
+    const QString pdf = m_out.filePath(QStringLiteral("words.pdf"));
+    QVERIFY(renderer.writePdf(pdf));
+    const QString text = PdfText::read(pdf);
+    for (const QString &w : words)
+        QVERIFY2(text.count(w) == 2, qPrintable(w + QStringLiteral(" in:\n") + text));
+
+    // The file stays whole: every object is where the cross-reference table
+    // says it is.
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype xref = bytes.mid(bytes.lastIndexOf("startxref") + 9).trimmed().split('\n').first().toLongLong();
+    QVERIFY(bytes.mid(xref).startsWith("xref\n0 "));
+    const QList<QByteArray> lines = bytes.mid(xref).split('\n');
+    const int count = lines[1].split(' ').last().toInt();
+    for (int i = 1; i < count; ++i) {
+        const QByteArray &entry = lines[2 + i];
+        if (entry.contains(" n"))
+            QVERIFY2(bytes.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(i) + " 0 obj"), entry.constData());
+    }
+    // What is not such a file comes back as it was.
+    for (const QByteArray &other : {QByteArray(), QByteArray("%PDF-1.4 broken"), bytes.left(bytes.size() / 2)})
+        QCOMPARE(PdfTextLayer::repaired(other), other);
 }
 
 void TestReportEngine::templatesLoadSaveAndFallBack()
@@ -328,9 +393,9 @@ void TestReportEngine::billTotalsCountSavedLinesOnly()
         pageImage(renderer, 0, 100).save(QDir(qEnvironmentVariable("AFTERSALES_GRAB_DIR")).filePath(QStringLiteral("frx_Bills.png")));
     QCOMPARE(PdfText::pages(pdf), 1);
     const QString text = PdfText::read(pdf);
-    for (const char *t : {"金福珠宝", "销售单", "XS202612120001", "2026-12-12", "张三", "国庆活动", "杭州市西湖区文三路1号", "88001",
+    for (const char *t : {"金福珠宝", "销售单", "XS202612120001", "2026-12-12", "张三", "国庆活动", "杭州市西湖区文三路1号", "0571-88001",
                              "商品编码", "足金手镯", "银耳钉", "150.00", "大写金额", "贰佰元整", "合计:", "200.00", "制单人:小林"})
-        QVERIFY2(text.contains(PdfText::folded(QString::fromUtf8(t))), t);
+        QVERIFY2(text.contains(QString::fromUtf8(t)), t);
     QVERIFY(!text.contains(QStringLiteral("1000")));
     QVERIFY(!billReportData(data->ADOConnection1(), QStringLiteral("XS-NONE")));
 }

@@ -107,10 +107,10 @@ private slots:
         QTest::newRow("products, filtered") << "cptj" << f << t << QStringList{"银手镯"} << "银手镯=1";
         QTest::newRow("products, one day") << "cptj" << t << t << QStringList() << "金戒指=1";
         QTest::newRow("products, to before from") << "cptj" << t << f << QStringList() << "";
-        QTest::newRow("industry") << "hytj" << f << t << QStringList() << "珠宝/金戒指=3, 珠宝/银手镯=1, 餐饮/金戒指=3";
+        QTest::newRow("industry") << "hytj" << f << t << QStringList() << "餐饮/金戒指=3, 珠宝/金戒指=3, 珠宝/银手镯=1";
         QTest::newRow("industry, both filters") << "hytj" << f << t << QStringList{"珠宝", "金戒指"} << "珠宝/金戒指=3";
         QTest::newRow("industry, industry only") << "hytj" << f << t << QStringList{"珠宝", " "} << "珠宝/金戒指=3, 珠宝/银手镯=1";
-        QTest::newRow("industry, product only") << "hytj" << f << t << QStringList{"", "金戒指"} << "珠宝/金戒指=3, 餐饮/金戒指=3";
+        QTest::newRow("industry, product only") << "hytj" << f << t << QStringList{"", "金戒指"} << "餐饮/金戒指=3, 珠宝/金戒指=3";
         QTest::newRow("industry, typed text not trimmed") << "hytj" << f << t << QStringList{"珠宝 ", ""} << "";
         QTest::newRow("province") << "sftj" << f << t << QStringList{"江苏"} << "江苏/金戒指=4";
         // Repairs: counts summed from cs, an empty count adding nothing.
@@ -120,10 +120,12 @@ private slots:
         QTest::newRow("fault category, to before from") << "gztj" << t << f << QStringList() << "";
         QTest::newRow("fault category, last day with a time") << "gztj" << t << t << QStringList() << "=1";
         QTest::newRow("engineer, quote in the filter") << "gcstj" << f << t << QStringList{"O'Neil"} << "O'Neil=2";
-        QTest::newRow("engineer") << "gcstj" << f << t << QStringList() << "O'Neil=2, 小王=2, 老李=1";
+        QTest::newRow("engineer") << "gcstj" << f << t << QStringList() << "老李=1, 小王=2, O'Neil=2";
         QTest::newRow("region") << "dqtj" << f << t << QStringList() << "江苏=4, 浙江=1";
         QTest::newRow("supplier class") << "gytj" << f << t << QStringList() << "=1, 铂金=3, 黄金=1";
         QTest::newRow("device") << "cpgz" << f << t << QStringList{"足金项链"} << "足金项链=1";
+        // Groups in Chinese order (铂 bo before 足 zu), on either engine.
+        QTest::newRow("device, groups in Chinese order") << "cpgz" << f << t << QStringList() << "=1, 铂金戒指=3, 足金项链=1";
     }
     void grouped()
     {
@@ -269,7 +271,7 @@ private slots:
             << "行业\t产品名称\t安装次数\n珠宝\t金戒指\t3\n合计\t\t3\n" << "";
         QTest::newRow("industry, product only")
             << (QStringList{"hytj"} + march + QStringList{"--filter", "", "--filter", "金戒指"}) << 0
-            << "行业\t产品名称\t安装次数\n珠宝\t金戒指\t3\n餐饮\t金戒指\t3\n合计\t\t6\n" << "";
+            << "行业\t产品名称\t安装次数\n餐饮\t金戒指\t3\n珠宝\t金戒指\t3\n合计\t\t6\n" << "";
         QTest::newRow("unknown report") << (QStringList{"xyz"} + march) << 2 << "" << "未知的统计";
         QTest::newRow("date not ISO") << QStringList{"gztj", "--from", "2024/03/01", "--to", "2024-03-31"} << 2 << ""
                                       << "用法";
@@ -304,7 +306,7 @@ private slots:
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, QStringList({"维修工程师,维修次数", "O'Neil,2", "小王,2", "老李,1"}));
+        QCOMPARE(lines, QStringList({"维修工程师,维修次数", "老李,1", "小王,2", "O'Neil,2"}));
         QCOMPARE(storedRows(home, QStringLiteral("T_Tempgcstj")), 0);
 
         // The repair list: every repair of the period, its charges summed.

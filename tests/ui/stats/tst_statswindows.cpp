@@ -16,6 +16,7 @@
 #include "ui/shell/U_Main.h"
 #include "ui/widgets/DataGrid.h"
 #include "PdfText.h"
+#include "SpreadsheetRead.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -25,7 +26,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -182,13 +183,13 @@ private slots:
         w.show();
         setPeriod(w, QDate(2024, 3, 1), QDate(2024, 3, 31));
         w.Btn_Run->click();
-        QCOMPARE(gridRows(w), QStringLiteral("珠宝/金戒指=2, 珠宝/银手镯=1, 餐饮/金戒指=3"));
+        QCOMPARE(gridRows(w), QStringLiteral("餐饮/金戒指=3, 珠宝/金戒指=2, 珠宝/银手镯=1"));
         QCOMPARE(chartRows(w), gridRows(w));
         QCOMPARE(w.grid()->footerText(QStringLiteral("cs")), QStringLiteral("6"));
 
         w.Combo_chanpin->setEditText(QStringLiteral("金戒指"));
         w.Btn_Run->click();
-        QCOMPARE(gridRows(w), QStringLiteral("珠宝/金戒指=2, 餐饮/金戒指=3"));
+        QCOMPARE(gridRows(w), QStringLiteral("餐饮/金戒指=3, 珠宝/金戒指=2"));
         QCOMPARE(chartRows(w), gridRows(w));
         w.Combo_hy->setEditText(QStringLiteral("餐饮"));
         w.Btn_Run->click();
@@ -245,6 +246,35 @@ private slots:
 
     // The printed report has the title, the grid and the chart under it; the
     // chart can be saved as a picture.
+    // The spreadsheet names the report and its period above the rows and
+    // ends with the sums.
+    void exportHasTitleAndTotals()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        messages.answers << Messages::Cancel;   // do not open the file
+        ScriptedFiles files;
+        files.names << home.path() + QStringLiteral("engineers");
+        seed(home);
+        TFrm_A_gctj w;
+        w.show();
+        setPeriod(w, QDate(2024, 3, 1), QDate(2024, 4, 30));
+        w.Btn_Run->click();
+        w.Btn_Excel->click();
+        const SpreadsheetRead::Grid read = SpreadsheetRead::readXls(home.path() + QStringLiteral("engineers.xls"));
+        const int groups = w.result()->recordCount();
+        QVERIFY(groups > 1);
+        QCOMPARE(read.size(), groups + 3);
+        QCOMPARE(read[0].value(0).toString(), QStringLiteral("维修工程师按月统计  2024-03-01 ~ 2024-04-30"));
+        QCOMPARE(read[1].value(0).toString(), w.grid()->columns().first().caption);
+        double sum = 0;
+        for (int r = 2; r < groups + 2; ++r)
+            sum += read[r].last().toDouble();
+        QCOMPARE(read.last().value(0).toString(), QStringLiteral("合计"));
+        QCOMPARE(read.last().last().toDouble(), sum);
+        QCOMPARE(QString::number(sum), w.grid()->footerText(QStringLiteral("cs")));
+    }
+
     void printAndSaveChart()
     {
         TestHome home;
@@ -257,9 +287,10 @@ private slots:
         w.Btn_Run->click();
         const QString pdf = home.path() + QStringLiteral("report.pdf");
         {
-            QPdfWriter writer(pdf);
-            writer.setResolution(300);
-            w.renderReport(&writer);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            w.renderReport(&printer);
         }
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is missing");
@@ -267,7 +298,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("工程师安装次数统计")), qPrintable(text));
         // The grid's row, then the chart's title and labels below it.
         const int row = int(text.indexOf(QStringLiteral("老李")));
-        const int chartTitle = int(text.indexOf(PdfText::folded(QStringLiteral("维修工程师按月统计\n2024-03-01 ~ 2024-04-30"))));
+        const int chartTitle = int(text.indexOf(QStringLiteral("维修工程师按月统计\n2024-03-01~2024-04-30")));
         QVERIFY2(row >= 0 && chartTitle > row, qPrintable(text));
         QVERIFY(text.indexOf(QStringLiteral("小王"), chartTitle) > chartTitle);
         if (!grabDir().isEmpty())

@@ -10,7 +10,7 @@
 
 #include <QHeaderView>
 #include <QListWidget>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -246,8 +246,10 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("grid.pdf"));
         {
-            QPdfWriter pdf(file);
-            grid.render(&pdf, QStringLiteral("用户资料"));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            grid.render(&printer, QStringLiteral("用户资料"));
         }
         QCOMPARE(ds->fetchedCount(), 122);   // every row, not only those on screen
         // Every page ends with the date printed and its number of all.
