@@ -2,6 +2,7 @@
 #include "core/db/DatabaseError.h"
 #include "core/base/Money.h"
 #include "core/db/Dataset.h"
+#include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 #include "core/sales/BillNumbers.h"
 
@@ -77,6 +78,30 @@ int codeStored(const QSqlDatabase &db, const QString &billCode, QString *error)
     if (!exec(q, error) || !q.next())
         return -1;
     return q.value(0).toInt() > 0 ? 1 : 0;
+}
+
+QString dateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Whether the bill is still stored and, with asRead, still holds the date,
+// remark and member number the editor read: Saved when it may be written.
+Outcome storedHeader(const QSqlDatabase &db, const QString &billCode, const Header *asRead, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select BillDate, memo, oldbill from T_SALE where BillCode=?")
+              + (SqlDialect::isPostgres(db) ? QStringLiteral(" for update") : QString()));
+    q.addBindValue(billCode);
+    if (!exec(q, error))
+        return Outcome::Failed;
+    if (!q.next())
+        return Outcome::Deleted;
+    if (asRead
+        && (q.value(0).toString().left(10) != dateText(asRead->billDate) || q.value(1).toString() != asRead->memo
+            || q.value(2).toString() != asRead->oldbill))
+        return Outcome::Changed;
+    return Outcome::Saved;
 }
 
 } // namespace
@@ -206,15 +231,22 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
     return result;
 }
 
-SaveResult saveEdited(const QSqlDatabase &db, const Header &h, Dataset *lines, Dataset *bills)
+SaveResult saveEdited(const QSqlDatabase &db, const Header &h, Dataset *lines, Dataset *bills, const Header *asRead)
 {
     SaveResult result;
     result.billCode = h.billCode.trimmed();
-    Transaction t(db);
+    // The write lock first: the header read below stays as read until the unit ends.
+    Transaction t(db, Transaction::Mode::Immediate);
     if (!t.isActive()) {
         result.error = t.lastError();
         return result;
     }
+    result.outcome = storedHeader(db, result.billCode, asRead, &result.error);
+    if (result.outcome != Outcome::Saved) {
+        t.rollback();
+        return result;
+    }
+    result.outcome = Outcome::Failed;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("update T_SALE set BillDate=?, CustCode=?, CustName=?, memo=?, oldbill=? where BillCode=?"));
     for (const QVariant &v : {QVariant(h.billDate.toString(QStringLiteral("yyyy-MM-dd"))), QVariant(h.custCode),

@@ -31,7 +31,9 @@ bool fillTypedLine(Dataset *lines, const Goods::Record &goods, const QString &bi
 // Whether the stored lines of the bill hold the goods code; -1 on an error.
 int lineStored(const QSqlDatabase &db, const QString &billCode, const QString &goodsCode, QString *error = nullptr);
 
-enum class Outcome { Saved, Duplicate, Failed };
+// Changed and Deleted: another workstation changed the stored header since
+// the editor read it, or deleted the bill; nothing was written.
+enum class Outcome { Saved, Duplicate, Failed, Changed, Deleted };
 struct SaveResult {
     Outcome outcome = Outcome::Failed;
     QString billCode;   // the number the bill was stored under
@@ -48,7 +50,10 @@ struct SaveResult {
 SaveResult saveNew(const QSqlDatabase &db, Header header, Dataset *lines, Dataset *bills = nullptr);
 // Saves an edited bill: the header's date, customer, remark and member
 // number (the maker stays), and the cached line changes, in one transaction.
-SaveResult saveEdited(const QSqlDatabase &db, const Header &header, Dataset *lines, Dataset *bills = nullptr);
+// A bill no longer stored is Deleted; with asRead, a header whose date,
+// remark or member number no longer hold what the editor read is Changed.
+SaveResult saveEdited(const QSqlDatabase &db, const Header &header, Dataset *lines, Dataset *bills = nullptr,
+                      const Header *asRead = nullptr);
 
 // Deletes the current bill of bills with its lines, in one transaction, and
 // reads bills again.

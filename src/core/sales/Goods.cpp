@@ -151,7 +151,7 @@ Result add(Dataset *goods, const Record &record)
     return {Outcome::Saved, {}};
 }
 
-Result update(Dataset *goods, const Record &record)
+Result update(Dataset *goods, const Record &record, bool overwrite)
 {
     if (!goods->isOpen() || goods->currentRow() < 0)
         return {Outcome::Failed, QStringLiteral("没有当前商品")};
@@ -168,7 +168,7 @@ Result update(Dataset *goods, const Record &record)
         if (taken != 0)
             return {taken > 0 ? Outcome::Duplicate : Outcome::Failed, error};
     }
-    if (!goods->edit() || !setFields(goods, record) || !goods->post()) {
+    if (!goods->edit() || !setFields(goods, record) || !(overwrite ? goods->postOverwriting() : goods->post())) {
         error = goods->lastError();
         goods->cancel();
         return failed(error);

@@ -47,8 +47,10 @@ Result add(Dataset *goods, const Record &record);
 // Saves the current row of the goods dataset. When the code changed, the
 // code must be free, and the bill lines carrying the old code move to the
 // new one in the same transaction. On a failure nothing is changed and the
-// dataset is read again.
-Result update(Dataset *goods, const Record &record);
+// dataset is read again. A goods item another workstation changed or deleted
+// since it was read is refused (goods->lastConflict() says which) unless
+// overwrite is set.
+Result update(Dataset *goods, const Record &record, bool overwrite = false);
 // Writes the goods editor's automatic-code switch to the settings row
 // (T_SoftInfo.F_GoodsCode, 1 or 0).
 bool setAutoCodeSwitch(const QSqlDatabase &db, bool on, QString *error = nullptr);

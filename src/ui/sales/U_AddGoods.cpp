@@ -260,7 +260,22 @@ void TFrm_AddGoods::Btn_OKClick()
     }
 
     const bool renamed = code != m_loadedCode;
-    const Goods::Result res = Goods::update(goods, r);
+    Goods::Result res = Goods::update(goods, r);
+    if (res.outcome == Goods::Outcome::Failed && goods->lastConflict() != Dataset::Conflict::None) {
+        switch (AskAboutWriteConflict(goods, this)) {
+        case WriteConflict::Overwrite:
+            res = Goods::update(goods, r, true);
+            break;
+        case WriteConflict::Reread:
+            LoadFields();
+            return;
+        case WriteConflict::Cancel:
+            return;
+        case WriteConflict::Deleted:
+            reject();
+            return;
+        }
+    }
     if (res.outcome == Goods::Outcome::Duplicate)
         return duplicate();
     if (res.outcome == Goods::Outcome::Failed) {

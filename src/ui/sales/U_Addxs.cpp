@@ -1,4 +1,5 @@
 #include "ui/sales/U_Addxs.h"
+#include "core/base/Money.h"
 #include "core/base/Session.h"
 #include "core/base/SoftInfo.h"
 #include "core/db/Dataset.h"
@@ -117,7 +118,13 @@ TFrm_Addxs::TFrm_Addxs(QWidget *parent) : RecordEditor(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrm_Addxs::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrm_Addxs::SpeedButton2Click);
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_Addxs::Btn_OKClick);
-    connect(Btn_Print, &QPushButton::clicked, this, [] { SalesCommands::run(Command::PrintBill); });
+    connect(Btn_Print, &QPushButton::clicked, this, &TFrm_Addxs::Btn_PrintClick);
+    DBNavigator1->setLeaveCheck([this] {
+        return !hasUnsavedChanges()
+               || Messages::box(this, QStringLiteral("本单的修改尚未保存，要放弃这些修改吗？"), QStringLiteral("提示"),
+                                Messages::Icon::Question, Messages::Yes | Messages::No)
+                      == Messages::Yes;
+    });
     connect(Btn_Export, &QPushButton::clicked, this,
             [this] { ExportGridToXls(Frm_Data()->Qry_BillDetail, DBGridEh1); });
     connect(DBGridEh1, &DataGrid::keyPressed, this, [this](QKeyEvent *e, bool *handled) {
@@ -215,6 +222,41 @@ void TFrm_Addxs::LoadHeader()
     Edit_User->setText(bills->fieldText(QStringLiteral("F_User")));
     Memo1->setPlainText(bills->fieldText(QStringLiteral("memo")));
     Edit_oldbill->setText(bills->fieldText(QStringLiteral("oldbill")));
+    m_asRead.billCode = Edit_Bill->text();
+    m_asRead.billDate = DateTimePicker1->date();
+    m_asRead.memo = Memo1->toPlainText();
+    m_asRead.oldbill = Edit_oldbill->text();
+    // Moving on drops the line changes of the bill left (the clerk agreed).
+    Dataset *lines = Frm_Data()->Qry_BillDetail;
+    if (lines->isOpen() && (lines->isEditing() || lines->hasPendingUpdates()))
+        lines->cancelUpdates();
+}
+
+bool TFrm_Addxs::hasUnsavedChanges() const
+{
+    Dataset *lines = Frm_Data()->Qry_BillDetail;
+    if (lines->isOpen() && (lines->isEditing() || lines->hasPendingUpdates()))
+        return true;
+    return !IsAdd
+           && (DateTimePicker1->date() != m_asRead.billDate || Memo1->toPlainText() != m_asRead.memo
+               || Edit_oldbill->text() != m_asRead.oldbill);
+}
+
+void TFrm_Addxs::Btn_PrintClick()
+{
+    if (hasUnsavedChanges()) {
+        const int answer = Messages::box(this, QStringLiteral("单据已修改，打印前要先保存吗？\n否：打印已保存的单据。"),
+                                         QStringLiteral("提示"), Messages::Icon::Question,
+                                         Messages::Yes | Messages::No | Messages::Cancel);
+        if (answer == Messages::Cancel)
+            return;
+        if (answer == Messages::Yes) {
+            Btn_OKClick();
+            if (result() != QDialog::Accepted)
+                return;
+        }
+    }
+    SalesCommands::run(Command::PrintBill);
 }
 
 void TFrm_Addxs::SpeedButton1Click()
@@ -302,9 +344,86 @@ void TFrm_Addxs::removeEmptyLines()
     Dataset *lines = Frm_Data()->Qry_BillDetail;
     if (lines->isEditing())
         lines->post();
+    // Only lines added in this editor: a stored line without a goods code
+    // (older data) is the bill's, kept as stored.
     for (int i = lines->fetchedCount() - 1; i >= 0; --i)
-        if (lines->value(i, QStringLiteral("GoodsCode")).toString().trimmed().isEmpty() && lines->moveTo(i))
+        if (lines->value(i, QStringLiteral("GoodsCode")).toString().trimmed().isEmpty()
+            && lines->value(i, lines->keyField()).isNull() && lines->moveTo(i))
             lines->deleteCurrent();
+}
+
+bool TFrm_Addxs::confirmLines()
+{
+    Dataset *lines = Frm_Data()->Qry_BillDetail;
+    QStringList naught;
+    for (int i = 0; i < lines->fetchedCount(); ++i)
+        if (lines->value(i, QStringLiteral("Number")).toDouble() == 0.0
+            || Money::lineAmount(lines->value(i, QStringLiteral("SalePrice")).toDouble(),
+                                 lines->value(i, QStringLiteral("Number")).toDouble(),
+                                 lines->value(i, QStringLiteral("Discount")).toDouble())
+                   .units()
+                   == 0)
+            naught << lines->value(i, QStringLiteral("GoodsCode")).toString() + u' '
+                          + lines->value(i, QStringLiteral("GoodsName")).toString();
+    QString question;
+    if (lines->fetchedCount() == 0)
+        question = QStringLiteral("本单没有商品明细，确定要保存吗？");
+    else if (!naught.isEmpty())
+        question = QStringLiteral("以下商品的数量或金额为0：\n%1\n确定要保存吗？").arg(naught.join(u'\n'));
+    return question.isEmpty()
+           || Messages::box(this, question, QStringLiteral("提示"), Messages::Icon::Question, Messages::Yes | Messages::No)
+                  == Messages::Yes;
+}
+
+void TFrm_Addxs::rereadBill()
+{
+    TFrm_Data *d = Frm_Data();
+    d->Qry_xs->refresh();
+    d->Qry_xs->locate(QStringLiteral("BillCode"), m_asRead.billCode);
+    LoadHeader();
+    d->Qry_BillDetail->cancelUpdates();
+}
+
+Bills::Header TFrm_Addxs::shownHeader() const
+{
+    Bills::Header h;
+    h.billCode = Edit_Bill->text().trimmed();
+    h.billDate = DateTimePicker1->date();
+    h.custCode = m_custCode;
+    h.custName = Combo_Cust->currentText();
+    h.memo = Memo1->toPlainText();
+    h.user = Edit_User->text();
+    h.oldbill = Edit_oldbill->text();
+    return h;
+}
+
+// The edited bill: refused when another workstation deleted it; when it
+// changed the header since it was read, the clerk chooses.
+bool TFrm_Addxs::saveEdited()
+{
+    TFrm_Data *d = Frm_Data();
+    const Bills::Header h = shownHeader();
+    Bills::SaveResult r = Bills::saveEdited(d->ADOConnection1(), h, d->Qry_BillDetail, d->Qry_xs, &m_asRead);
+    if (r.outcome == Bills::Outcome::Changed) {
+        const WriteConflict choice = AskAboutChangeElsewhere(this);
+        if (choice == WriteConflict::Reread)
+            rereadBill();
+        if (choice != WriteConflict::Overwrite)
+            return false;
+        r = Bills::saveEdited(d->ADOConnection1(), h, d->Qry_BillDetail, d->Qry_xs);
+    }
+    if (r.outcome == Bills::Outcome::Deleted) {
+        Messages::box(this, QStringLiteral("单据 %1 已被其他工作站删除，不能保存!").arg(h.billCode), QStringLiteral("提醒"),
+                      Messages::Icon::Warning);
+        reject();
+        return false;
+    }
+    if (r.outcome != Bills::Outcome::Saved) {
+        Messages::dialog(QStringLiteral("数据出错,单据不能保存!"), Messages::Icon::Information, Messages::Ok, this);
+        reject();
+        return false;
+    }
+    return true;
 }
 
 void TFrm_Addxs::Btn_OKClick()
@@ -316,25 +435,19 @@ void TFrm_Addxs::Btn_OKClick()
     }
     TFrm_Data *d = Frm_Data();
     removeEmptyLines();
-    Bills::Header h;
-    h.billCode = Edit_Bill->text().trimmed();
-    h.billDate = DateTimePicker1->date();
-    h.custCode = m_custCode;
-    h.custName = Combo_Cust->currentText();
-    h.memo = Memo1->toPlainText();
-    h.user = Edit_User->text();
-    h.oldbill = Edit_oldbill->text();
-    Bills::SaveResult r;
-    if (IsAdd) {
-        r = Bills::saveNew(d->ADOConnection1(), h, d->Qry_BillDetail, d->Qry_xs);
-        if (r.outcome == Bills::Outcome::Duplicate) {
-            Messages::box(this, QStringLiteral("单据编号有重复，程序将自动生成新的编号!"), QStringLiteral("提醒"),
-                          Messages::Icon::Information);
-            NewBillNo();
-            return;
-        }
-    } else {
-        r = Bills::saveEdited(d->ADOConnection1(), h, d->Qry_BillDetail, d->Qry_xs);
+    if (!confirmLines())
+        return;
+    if (!IsAdd) {
+        if (saveEdited())
+            accept();
+        return;
+    }
+    const Bills::SaveResult r = Bills::saveNew(d->ADOConnection1(), shownHeader(), d->Qry_BillDetail, d->Qry_xs);
+    if (r.outcome == Bills::Outcome::Duplicate) {
+        Messages::box(this, QStringLiteral("单据编号有重复，程序将自动生成新的编号!"), QStringLiteral("提醒"),
+                      Messages::Icon::Information);
+        NewBillNo();
+        return;
     }
     if (r.outcome != Bills::Outcome::Saved) {
         Messages::dialog(QStringLiteral("数据出错,单据不能保存!"), Messages::Icon::Information, Messages::Ok, this);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/sales/Bills.h"
 #include "core/sales/Goods.h"
 #include "ui/widgets/RecordEditor.h"
 
@@ -48,6 +49,11 @@ public:
     // already has it. True when the line was added.
     bool addPickedGoods(const Goods::Record &goods);
     void Btn_OKClick();
+    // 打印: a bill with unsaved changes is saved first when the clerk says so
+    // (否 prints the stored bill, 取消 nothing).
+    void Btn_PrintClick();
+    // Whether the header or the lines differ from the stored bill.
+    bool hasUnsavedChanges() const;
 
 protected:
     void FormShow() override;
@@ -55,5 +61,15 @@ protected:
 
 private:
     void removeEmptyLines();
+    // Asks before a bill without lines, or with lines of quantity or money 0,
+    // is saved. True to go on.
+    bool confirmLines();
+    // The header and lines of the stored bill are shown again (the clerk
+    // chose to read what another workstation stored).
+    void rereadBill();
+    bool saveEdited();
+    // The header as the form shows it.
+    Bills::Header shownHeader() const;
     QString m_custCode;
+    Bills::Header m_asRead;   // the stored header as LoadHeader read it
 };

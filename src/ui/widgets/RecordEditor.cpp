@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,7 +41,7 @@ void RecordNavigator::setDataset(Dataset *dataset)
 
 void RecordNavigator::move(int how)
 {
-    if (!m_ds || !m_ds->isOpen())
+    if (!m_ds || !m_ds->isOpen() || (m_mayLeave && !m_mayLeave()))
         return;
     if (m_ds->isEditing())
         m_ds->cancel();
@@ -76,7 +77,7 @@ QHBoxLayout *RecordEditor::makeButtonRow(const QString &okText, const QString &e
 {
     DBNavigator1 = new RecordNavigator(this);
     Btn_OK = new QPushButton(okText, this);
-    Btn_OK->setDefault(true);
+    Btn_OK->setAutoDefault(false);
     Btn_Exit = new QPushButton(exitText, this);
     Btn_Exit->setAutoDefault(false);
     connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -87,6 +88,20 @@ QHBoxLayout *RecordEditor::makeButtonRow(const QString &okText, const QString &e
     row->addWidget(Btn_OK);
     row->addWidget(Btn_Exit);
     return row;
+}
+
+void RecordEditor::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QWidget *focus = focusWidget();
+    if (qobject_cast<QPushButton *>(focus) || qobject_cast<QToolButton *>(focus))
+        static_cast<QAbstractButton *>(focus)->click();
+    else
+        focusNextChild();
 }
 
 bool RecordEditor::postRecord(Dataset *q, const FieldValues &values)
@@ -136,6 +151,17 @@ WriteConflict AskAboutWriteConflict(Dataset *q, QWidget *owner)
         q->refresh();
         return WriteConflict::Deleted;
     }
+    const WriteConflict choice = AskAboutChangeElsewhere(owner);
+    if (choice == WriteConflict::Overwrite)
+        return choice;
+    q->cancel();
+    if (choice == WriteConflict::Reread)
+        q->refresh();
+    return choice;
+}
+
+WriteConflict AskAboutChangeElsewhere(QWidget *owner)
+{
     const int answer = Messages::box(
         owner,
         QStringLiteral("该记录已被其他工作站修改\n重新读取：显示已保存的内容，放弃本次修改；"
@@ -143,11 +169,7 @@ WriteConflict AskAboutWriteConflict(Dataset *q, QWidget *owner)
         QStringLiteral("提醒"), Messages::Icon::Warning, Messages::Reread | Messages::Overwrite | Messages::Cancel);
     if (answer == Messages::Overwrite)
         return WriteConflict::Overwrite;
-    q->cancel();
-    if (answer != Messages::Reread)
-        return WriteConflict::Cancel;
-    q->refresh();
-    return WriteConflict::Reread;
+    return answer == Messages::Reread ? WriteConflict::Reread : WriteConflict::Cancel;
 }
 
 // ---------------------------------------------------------------- parts

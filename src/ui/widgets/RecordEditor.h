@@ -25,6 +25,9 @@ public:
     void setDataset(Dataset *dataset);
     Dataset *dataset() const { return m_ds; }
     void updateButtons();
+    // Asked before every step: false keeps the record shown (the editor
+    // holds changes the clerk does not want to lose).
+    void setLeaveCheck(std::function<bool()> check) { m_mayLeave = std::move(check); }
 
     QPushButton *Nav_First = nullptr, *Nav_Prior = nullptr, *Nav_Next = nullptr, *Nav_Last = nullptr;
 
@@ -34,6 +37,7 @@ signals:
 private:
     void move(int how);
     Dataset *m_ds = nullptr;
+    std::function<bool()> m_mayLeave;
 };
 
 // What the record editors have in common: a bottom row with the navigator
@@ -49,10 +53,13 @@ public:
 
 protected:
     explicit RecordEditor(QWidget *parent = nullptr);
-    // Creates the navigator, OK (the default button) and Exit (rejects), and
-    // lays them out navigator left, buttons right. Called after the fields,
-    // so that the tab order stays the reading order.
+    // Creates the navigator, OK and Exit (rejects), and lays them out
+    // navigator left, buttons right. Called after the fields, so that the tab
+    // order stays the reading order.
     QHBoxLayout *makeButtonRow(const QString &okText, const QString &exitText);
+    // Enter moves to the next field, as a clerk types a form; on a button it
+    // presses that button. Only OK itself (or its shortcut) saves.
+    void keyPressEvent(QKeyEvent *event) override;
 
     // A record's fields with their values, in the order they are set.
     using FieldValues = QList<std::pair<const char *, QVariant>>;
@@ -77,6 +84,9 @@ enum class WriteConflict { Overwrite, Reread, Cancel, Deleted };
 // Overwrite leaves q out of edit mode; Reread and Deleted read q again, so
 // it shows what is stored.
 WriteConflict AskAboutWriteConflict(Dataset *q, QWidget *owner);
+// The question alone, for a save that is not one dataset's post (a bill's
+// header): Overwrite, Reread or Cancel.
+WriteConflict AskAboutChangeElsewhere(QWidget *owner);
 // Posts the row being appended or edited in q. A conflict is asked about
 // (reload shows the record again after 重新读取); any other failure is
 // reported and the row cancelled. True when the row was written.

@@ -1,6 +1,7 @@
 // Goods: automatic codes, prices, adding with the duplicate check, the
 // rename that moves bill lines, deleting, and the list statements.
 #include "core/db/Dataset.h"
+#include "core/db/ScopedConnection.h"
 #include "core/sales/GoodsCodes.h"
 #include "core/sales/Goods.h"
 #include "TestHome.h"
@@ -146,6 +147,33 @@ private slots:
         QCOMPARE(home.scalar("select GoodsCode from T_Goods").toString(), QStringLiteral("SP0001"));
         QCOMPARE(home.scalar("select GoodsName from T_Goods").toString(), QStringLiteral("戒指"));
         QCOMPARE(home.data()->Qry_Goods->fieldText("GoodsCode"), QStringLiteral("SP0001"));
+        QCOMPARE(lineCodes(home), QStringList{"SP0001"});
+    }
+
+    // An item another workstation deleted is not saved (and its bill lines
+    // are not renamed); one it changed is saved only over its change when
+    // asked to.
+    void anItemChangedOrDeletedElsewhere()
+    {
+        TestHome home;
+        home.exec("insert into T_Goods (GoodsCode, GoodsName) values ('SP0001', '戒指')");
+        home.exec("insert into T_Goods (GoodsCode, GoodsName) values ('SP0002', '项链')");
+        home.exec("insert into T_SALEDetail (BillCode, GoodsCode) values ('XS202401050001', 'SP0001')");
+        openGoods(home);
+        Dataset *goods = home.data()->Qry_Goods;
+        ScopedConnection other(home.connectionString());
+        QVERIFY(other.exec("update T_Goods set GoodsName='别人改的' where GoodsCode='SP0001'"));
+        QCOMPARE(Goods::update(goods, ring("SP0001")).outcome, Goods::Outcome::Failed);
+        QCOMPARE(goods->lastConflict(), Dataset::Conflict::Changed);
+        QCOMPARE(home.scalar("select GoodsName from T_Goods where GoodsCode='SP0001'").toString(), QStringLiteral("别人改的"));
+        QCOMPARE(Goods::update(goods, ring("SP0001"), true).outcome, Goods::Outcome::Saved);
+        QCOMPARE(home.scalar("select GoodsName from T_Goods where GoodsCode='SP0001'").toString(), QStringLiteral("钻石戒指"));
+
+        QVERIFY(other.exec("delete from T_Goods where GoodsCode='SP0001'"));
+        const Goods::Result r = Goods::update(goods, ring("SP0009"));
+        QCOMPARE(r.outcome, Goods::Outcome::Failed);
+        QCOMPARE(r.error, QStringLiteral("该记录已被其他工作站删除"));
+        QCOMPARE(home.scalar("select count(*) from T_Goods").toInt(), 1);
         QCOMPARE(lineCodes(home), QStringList{"SP0001"});
     }
 

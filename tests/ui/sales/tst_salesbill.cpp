@@ -3,6 +3,7 @@
 #include "core/base/Session.h"
 #include "core/db/Dataset.h"
 #include "core/db/DatasetModel.h"
+#include "core/db/ScopedConnection.h"
 #include "TestSupport.h"
 #include "ui/sales/U_Addxs.h"
 #include "ui/sales/U_SelectGoods.h"
@@ -219,6 +220,144 @@ private slots:
         editor.Btn_OKClick();
         QCOMPARE(home.scalar("select SalePrice from T_SALEDetail").toDouble(), 1.234567);
         QCOMPARE(home.scalar("select Number from T_SALEDetail").toDouble(), 3.0);
+    }
+
+    // Enter in a header field moves on; only 保存 saves, and a bill without
+    // lines, or with a line of quantity or money 0, is saved only when the
+    // clerk says so.
+    void savingAsksAboutEmptyLines_data()
+    {
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("no lines") << QStringList() << QStringLiteral("本单没有商品明细，确定要保存吗？");
+        QTest::newRow("quantity 0") << QStringList{"SP0001"}
+                                    << QStringLiteral("以下商品的数量或金额为0：\nSP0001 钻石戒指\n确定要保存吗？");
+    }
+    void savingAsksAboutEmptyLines()
+    {
+        QFETCH(QStringList, picked);
+        QFETCH(QString, question);
+        TestHome home;
+        addCustomerAndGoods(home);
+        ScriptedMessages messages;
+        messages.answers = {Messages::No, Messages::Yes};
+        TFrm_Addxs editor;
+        editor.show();
+        if (!picked.isEmpty())
+            pickInPicker(editor, picked);
+        editor.Edit_oldbill->setFocus();
+        QTest::keyClick(editor.Edit_oldbill, Qt::Key_Return);
+        QVERIFY(editor.isVisible());
+        QVERIFY(!editor.Edit_oldbill->hasFocus());
+        QVERIFY(messages.shown.isEmpty());
+        editor.Btn_OKClick();
+        QCOMPARE(messages.texts(), QStringList{question});
+        QVERIFY(editor.isVisible());
+        QCOMPARE(home.scalar("select count(*) from T_SALE").toInt(), 0);
+        editor.Btn_OKClick();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(home.scalar("select count(*) from T_SALE").toInt(), 1);
+    }
+
+    // 打印 with unsaved changes asks: 取消 does nothing, 否 leaves the
+    // changes unsaved (the stored bill prints), 是 saves first.
+    void printingAnEditedBillAsksToSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedMemo");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("取消") << int(Messages::Cancel) << QString() << true;
+        QTest::newRow("否") << int(Messages::No) << QString() << true;
+        QTest::newRow("是") << int(Messages::Yes) << QStringLiteral("改过") << false;
+    }
+    void printingAnEditedBillAsksToSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, storedMemo);
+        QFETCH(bool, open);
+        TestHome home;
+        addCustomerAndGoods(home);
+        storeBill(home, "XS202401050001", {"SP0001"});
+        ScriptedMessages messages;
+        messages.answers = {answer};
+        TFrm_Addxs editor;
+        editor.IsAdd = false;
+        editor.show();
+        editor.Btn_PrintClick();
+        QVERIFY(messages.shown.isEmpty());   // nothing changed: nothing to ask
+        editor.Memo1->setPlainText(QStringLiteral("改过"));
+        editor.Btn_PrintClick();
+        QCOMPARE(messages.lastText(), QStringLiteral("单据已修改，打印前要先保存吗？\n否：打印已保存的单据。"));
+        QCOMPARE(home.scalar("select memo from T_SALE").toString(), storedMemo);
+        QCOMPARE(editor.isVisible(), open);
+    }
+
+    // Another workstation deleted the bill being edited: the save says so and
+    // stores nothing, not even the new lines. Changed there, the clerk chooses.
+    void editedBillChangedOrDeletedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("storedMemo");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("deleted") << "delete from T_SALE" << int(Messages::Ok)
+                                 << QStringLiteral("单据 XS202401050001 已被其他工作站删除，不能保存!") << QString() << 1;
+        QTest::newRow("changed, 仍然保存") << "update T_SALE set memo='他们的'" << int(Messages::Overwrite)
+                                        << QStringLiteral("该记录已被其他工作站修改") << QStringLiteral("我的") << 2;
+        QTest::newRow("changed, 重新读取") << "update T_SALE set memo='他们的'" << int(Messages::Reread)
+                                        << QStringLiteral("该记录已被其他工作站修改") << QStringLiteral("他们的") << 1;
+    }
+    void editedBillChangedOrDeletedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(QString, storedMemo);
+        QFETCH(int, lines);
+        TestHome home;
+        addCustomerAndGoods(home);
+        storeBill(home, "XS202401050001", {"SP0001"});
+        ScriptedMessages messages;
+        messages.answers = {answer};
+        TFrm_Addxs editor;
+        editor.IsAdd = false;
+        editor.show();
+        pickInPicker(editor, {"SP0002"});
+        setQuantity(home.data()->Qry_BillDetail, 1, 1, 1);
+        editor.Memo1->setPlainText(QStringLiteral("我的"));
+        ScopedConnection other(home.connectionString());
+        QVERIFY(other.exec(elsewhere));
+        editor.Btn_OKClick();
+        QVERIFY2(messages.lastText().startsWith(message), qPrintable(messages.lastText()));
+        QCOMPARE(home.scalar("select memo from T_SALE").toString(), storedMemo);
+        QCOMPARE(home.scalar("select count(*) from T_SALEDetail").toInt(), lines);
+        if (answer == Messages::Reread)
+            QCOMPARE(editor.Memo1->toPlainText(), storedMemo);
+    }
+
+    // A stored line without a goods code (older data) stays when the bill
+    // is saved; the navigator asks before it drops unsaved line changes.
+    void storedLinesStayAndTheNavigatorAsks()
+    {
+        TestHome home;
+        addCustomerAndGoods(home);
+        storeBill(home, "XS202401050001", {"SP0001"});
+        storeBill(home, "XS202401060001", {"SP0002", ""});
+        ScriptedMessages messages;
+        messages.answers = {Messages::No};
+        TFrm_Addxs editor;
+        editor.IsAdd = false;
+        editor.show();
+        Dataset *lines = home.data()->Qry_BillDetail;
+        QVERIFY(lines->first());
+        editor.SpeedButton2Click();
+        QTest::mouseClick(editor.DBNavigator1->Nav_First, Qt::LeftButton);
+        QCOMPARE(messages.lastText(), QStringLiteral("本单的修改尚未保存，要放弃这些修改吗？"));
+        QCOMPARE(editor.Edit_Bill->text(), QStringLiteral("XS202401060001"));
+        QCOMPARE(lines->recordCount(), 1);
+        editor.Btn_OKClick();
+        QCOMPARE(storedLines(home), (QStringList{"XS202401050001 SP0001 1 10", "XS202401060001  1 10"}));
     }
 
     void navigatorMovesThroughTheCustomersBills()
