@@ -8,6 +8,7 @@
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>
+#include <QDir>
 
 using Report::ReportId;
 
@@ -83,8 +84,22 @@ QWidget *owner()
     return Shell::instance() ? Shell::instance()->widget() : nullptr;
 }
 
+// A template file that could not be read is said once, at the report's
+// first print: the built-in layout prints in its place.
+void tellTemplateProblem(ReportId id)
+{
+    const auto problem = Report::Templates::instance().takeProblem(id);
+    if (!problem)
+        return;
+    Messages::box(owner(),
+                  QStringLiteral("%1的报表模板无法读取，本次及以后的打印使用内置格式。\n文件: %2\n原因: %3")
+                      .arg(Report::reportInfo(id).caption, QDir::toNativeSeparators(problem->path), problem->reason),
+                  QStringLiteral("警告"), Messages::Icon::Warning);
+}
+
 void printCustomers(ReportId id)
 {
+    tellTemplateProblem(id);
     PreviewReport(id, customerPrintJob(id), owner());
 }
 } // namespace

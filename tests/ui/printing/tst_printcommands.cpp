@@ -35,6 +35,7 @@ private slots:
     void billPrintNeedsACurrentBill();
     void pageSetupChangesThePage();
     void designerEditsUndoesAndSaves();
+    void damagedTemplateIsToldOnceAtFirstPrint();
 
 private:
     // Runs a command of the main window and hands the modal window it opens
@@ -258,6 +259,39 @@ void TestPrintCommands::designerEditsUndoesAndSaves()
     files.names << pdf;
     QVERIFY(runModal<TFrm_Preview>(QStringLiteral("P_CustBasic"), [](TFrm_Preview *preview) { QVERIFY(preview->Btn_PdfClick()); }));
     QVERIFY2(PdfText::read(pdf).contains(QStringLiteral("会员:M1001")), qPrintable(PdfText::read(pdf)));
+}
+
+void TestPrintCommands::damagedTemplateIsToldOnceAtFirstPrint()
+{
+    const QString dir = m_home->path() + QStringLiteral("Reports");
+    QDir().mkpath(dir);
+    const QString broken = dir + QStringLiteral("/frx_user.json");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"report\": \"frx_user\", \"page\": {\"width\": 297,");   // cut off part-way
+    file.close();
+    Templates::instance().load(dir);
+
+    ScriptedMessages messages;
+    const auto print = [this](const QString &command) {
+        int pages = 0;
+        const bool opened = runModal<TFrm_Preview>(command, [&](TFrm_Preview *preview) { pages = preview->pageCount(); });
+        return opened ? pages : -1;
+    };
+    QCOMPARE(print(QStringLiteral("P_CustBasic")), 1);   // the built-in list still prints
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].title, QStringLiteral("警告"));
+    QCOMPARE(messages.shown[0].icon, Messages::Icon::Warning);
+    const QString text = messages.shown[0].text;
+    for (const QString &part : {QStringLiteral("用户基础资料"), QStringLiteral("内置格式"), QDir::toNativeSeparators(broken),
+                                QStringLiteral("不是有效的 JSON")})
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in ") + text));
+
+    // Said once: neither the next print of that report nor another report's
+    // print, whose template is fine or missing, says it again.
+    QCOMPARE(print(QStringLiteral("P_CustBasic")), 1);
+    QCOMPARE(print(QStringLiteral("P_Label")), 1);
+    QCOMPARE(messages.shown.size(), 1);
 }
 
 QTEST_MAIN(TestPrintCommands)
