@@ -30,6 +30,12 @@ PrintJob customerPrintJob(ReportId id)
     PrintJob job;
     job.layout = Report::Templates::instance().layout(id);
     job.data = Report::customerReportData(data->ADOConnection1(), rows, currentCode, currentRepair);
+    if (rows->rowCount() == 1 && !currentCode.isNull()) {
+        const bool repair = id == ReportId::RepairSheet && currentRepair.isValid();
+        job.record = repair ? data->Qry_Schedule->fieldText(QStringLiteral("danhao")) : currentCode.toString();
+        if (job.record.isEmpty())
+            job.record = currentCode.toString();
+    }
     return job;
 }
 
@@ -57,12 +63,14 @@ std::optional<PrintJob> salesBillPrintJob(QWidget *owner)
         return std::nullopt;
     }
     job.data = std::move(*billData);
+    job.record = billCode;
     return job;
 }
 
 void PreviewReport(ReportId id, PrintJob job, QWidget *owner)
 {
     TFrm_Preview preview(Report::reportInfo(id).caption, std::move(job.layout), std::move(job.data), owner);
+    preview.setRecord(job.record);
     preview.exec();
 }
 
