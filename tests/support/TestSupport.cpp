@@ -40,17 +40,19 @@ QStringList ScriptedMessages::texts() const
     return t;
 }
 
-QString ScriptedFiles::saveFileName(QWidget *, const QString &, const QString &, const QString &filter, QString *selected)
+QString ScriptedFiles::saveFileName(QWidget *, const QString &, const QString &dir, const QString &filter, QString *selected)
 {
     filtersSeen << filter;
+    dirsSeen << dir;
     if (selected && !selectedFilter.isEmpty())
         *selected = selectedFilter;
     return names.isEmpty() ? QString() : names.takeFirst();
 }
 
-QString ScriptedFiles::openFileName(QWidget *, const QString &, const QString &, const QString &filter)
+QString ScriptedFiles::openFileName(QWidget *, const QString &, const QString &dir, const QString &filter)
 {
     filtersSeen << filter;
+    dirsSeen << dir;
     return names.isEmpty() ? QString() : names.takeFirst();
 }
 

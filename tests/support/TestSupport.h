@@ -45,6 +45,7 @@ public:
     QStringList names;          // answers in order; empty answer = cancelled
     QString selectedFilter;     // reported back for save dialogs
     QStringList filtersSeen;
+    QStringList dirsSeen;       // the folder or file each dialog proposed
 };
 
 // Search conditions written as "(column like :v escape ...)", in the form a

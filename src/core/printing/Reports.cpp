@@ -356,13 +356,29 @@ void Templates::load(const QString &reportsDir)
         else
             layout = ReportLayout::fromJson(file.readAll(), &error);
         if (!layout) {
-            m_problems << QStringLiteral("%1: %2").arg(path, error);
+            m_problems.insert(r.id, {path, error});
+            m_problemTexts << QStringLiteral("%1: %2").arg(path, error);
             continue;
         }
         layout->name = r.name;
         m_layouts.insert(r.id, *layout);
         m_fromFile.insert(r.id, true);
     }
+}
+
+QStringList Templates::problems() const
+{
+    return m_problemTexts;
+}
+
+std::optional<Templates::Problem> Templates::takeProblem(ReportId id)
+{
+    const auto it = m_problems.constFind(id);
+    if (it == m_problems.constEnd())
+        return std::nullopt;
+    const Problem problem = *it;
+    m_problems.erase(it);
+    return problem;
 }
 
 ReportLayout Templates::layout(ReportId id) const
@@ -374,6 +390,7 @@ ReportLayout Templates::layout(ReportId id) const
 void Templates::setLayout(ReportId id, const ReportLayout &layout)
 {
     m_layouts.insert(id, layout);
+    m_problems.remove(id);   // the layout in force is no longer the built-in one
 }
 
 bool Templates::save(ReportId id, const QString &reportsDir, QString *error)
@@ -400,6 +417,7 @@ void Templates::reset()
     m_layouts.clear();
     m_fromFile.clear();
     m_problems.clear();
+    m_problemTexts.clear();
 }
 
 } // namespace Report

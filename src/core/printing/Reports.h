@@ -36,21 +36,30 @@ public:
 
     // Reads every report's template file from the folder. A missing file
     // keeps the built-in layout without a word; an unreadable or broken one
-    // too, and its reason is kept in problems().
+    // too, and its reason is kept in problems() and, for the windows to say
+    // once, in takeProblem().
     void load(const QString &reportsDir);
     ReportLayout layout(ReportId id) const;
     void setLayout(ReportId id, const ReportLayout &layout);
     bool save(ReportId id, const QString &reportsDir, QString *error = nullptr);
     QString templatePath(ReportId id, const QString &reportsDir) const;
     bool fromTemplateFile(ReportId id) const { return m_fromFile.value(id); }
-    QStringList problems() const { return m_problems; }
+    QStringList problems() const;
+    // Why a report's template file could not be read, the first time it is
+    // asked for after a load; nothing afterwards, or when it was read.
+    struct Problem {
+        QString path;
+        QString reason;
+    };
+    std::optional<Problem> takeProblem(ReportId id);
     // Every report back to its built-in layout.
     void reset();
 
 private:
     QHash<ReportId, ReportLayout> m_layouts;
     QHash<ReportId, bool> m_fromFile;
-    QStringList m_problems;
+    QHash<ReportId, Problem> m_problems;   // not yet told
+    QStringList m_problemTexts;
 };
 
 } // namespace Report

@@ -1,6 +1,7 @@
 #include "core/stats/ChartData.h"
 #include "core/db/Dataset.h"
 
+#include <QDate>
 #include <QHash>
 
 namespace Stats {
@@ -48,6 +49,30 @@ ChartData chartData(Dataset *rows, const QStringList &groupColumns, const QStrin
     d.values = QVector<QVector<double>>(d.series.size(), QVector<double>(d.categories.size(), 0.0));
     for (const Cell &cell : cells)
         d.values[cell.series][cell.category] += cell.value;
+    return d;
+}
+
+bool chartsByMonth(const QDate &from, const QDate &to)
+{
+    return from.isValid() && to.isValid() && to > from.addMonths(2);
+}
+
+ChartData byMonth(const ChartData &daily)
+{
+    ChartData d;
+    d.series = daily.series;
+    d.stacked = daily.stacked;
+    d.values = QVector<QVector<double>>(d.series.size());
+    for (int c = 0; c < daily.categories.size(); ++c) {
+        const QString month = daily.categories[c].left(7);
+        if (d.categories.isEmpty() || d.categories.last() != month) {
+            d.categories << month;
+            for (QVector<double> &v : d.values)
+                v << 0.0;
+        }
+        for (int s = 0; s < d.series.size(); ++s)
+            d.values[s].last() += daily.values[s][c];
+    }
     return d;
 }
 

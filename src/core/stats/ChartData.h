@@ -4,6 +4,7 @@
 #include <QVector>
 
 class Dataset;
+class QDate;
 
 namespace Stats {
 
@@ -25,5 +26,12 @@ struct ChartData {
 // and series add up; an empty value adds nothing.
 ChartData chartData(Dataset *rows, const QStringList &groupColumns, const QString &valueColumn,
                     const QString &valueCaption);
+
+// A chart of days (categories "yyyy-MM-dd") over a long period: one bar per
+// month ("yyyy-MM"), the days of a month added up, in the days' order. A
+// period of more than two months is charted so; by day its bars would be
+// too many and too thin to see.
+bool chartsByMonth(const QDate &from, const QDate &to);
+ChartData byMonth(const ChartData &daily);
 
 } // namespace Stats

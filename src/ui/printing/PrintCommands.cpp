@@ -8,6 +8,7 @@
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>
+#include <QDir>
 
 using Report::ReportId;
 
@@ -29,6 +30,12 @@ PrintJob customerPrintJob(ReportId id)
     PrintJob job;
     job.layout = Report::Templates::instance().layout(id);
     job.data = Report::customerReportData(data->ADOConnection1(), rows, currentCode, currentRepair);
+    if (rows->rowCount() == 1 && !currentCode.isNull()) {
+        const bool repair = id == ReportId::RepairSheet && currentRepair.isValid();
+        job.record = repair ? data->Qry_Schedule->fieldText(QStringLiteral("danhao")) : currentCode.toString();
+        if (job.record.isEmpty())
+            job.record = currentCode.toString();
+    }
     return job;
 }
 
@@ -56,12 +63,14 @@ std::optional<PrintJob> salesBillPrintJob(QWidget *owner)
         return std::nullopt;
     }
     job.data = std::move(*billData);
+    job.record = billCode;
     return job;
 }
 
 void PreviewReport(ReportId id, PrintJob job, QWidget *owner)
 {
     TFrm_Preview preview(Report::reportInfo(id).caption, std::move(job.layout), std::move(job.data), owner);
+    preview.setRecord(job.record);
     preview.exec();
 }
 
@@ -83,8 +92,22 @@ QWidget *owner()
     return Shell::instance() ? Shell::instance()->widget() : nullptr;
 }
 
+// A template file that could not be read is said once, at the report's
+// first print: the built-in layout prints in its place.
+void tellTemplateProblem(ReportId id)
+{
+    const auto problem = Report::Templates::instance().takeProblem(id);
+    if (!problem)
+        return;
+    Messages::box(owner(),
+                  QStringLiteral("%1的报表模板无法读取，本次及以后的打印使用内置格式。\n文件: %2\n原因: %3")
+                      .arg(Report::reportInfo(id).caption, QDir::toNativeSeparators(problem->path), problem->reason),
+                  QStringLiteral("警告"), Messages::Icon::Warning);
+}
+
 void printCustomers(ReportId id)
 {
+    tellTemplateProblem(id);
     PreviewReport(id, customerPrintJob(id), owner());
 }
 } // namespace

@@ -28,10 +28,12 @@ void designRepairSheet(const QVariant &);   // D_WX
 struct PrintJob {
     Report::ReportLayout layout;
     Report::Data data;
+    QString record;   // the record printed (a bill's number), when it is one; names the saved file
 };
 // A customer report over the customer list as it is shown (its filter and
 // order), the repairs following each customer; the selected customer's
-// selected repair is the one his sheet shows.
+// selected repair is the one his sheet shows. A list of one customer names
+// him as the record printed (on a repair sheet, his selected repair).
 PrintJob customerPrintJob(Report::ReportId id);
 // The sales bill of the current row of the shared bill list, with its saved
 // lines and totals. Nothing when there is no current bill, or when the

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 TFrm_Preview::TFrm_Preview(const QString &caption, Report::ReportLayout layout, Report::Data data, QWidget *parent)
-    : QDialog(parent), m_layout(std::move(layout)), m_data(std::move(data)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QDialog(parent), m_caption(caption), m_layout(std::move(layout)), m_data(std::move(data)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setWindowTitle(caption + QStringLiteral(" - 打印预览"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -99,8 +99,7 @@ void TFrm_Preview::Btn_PrintClick()
 
 bool TFrm_Preview::Btn_PdfClick()
 {
-    const QString file = FileDialogs::saveFileName(this, QStringLiteral("导出PDF文件"),
-                                                   QDir::home().filePath(m_layout.name + QStringLiteral(".pdf")),
+    const QString file = FileDialogs::saveFileName(this, QStringLiteral("导出PDF文件"), proposedFileName(QStringLiteral(".pdf")),
                                                    QStringLiteral("PDF文件(*.pdf)"));
     if (file.isEmpty())
         return false;
@@ -113,6 +112,12 @@ bool TFrm_Preview::Btn_PdfClick()
     Messages::box(this, QStringLiteral("已导出PDF文件: ") + QDir::toNativeSeparators(file), QStringLiteral("提示"),
                   Messages::Icon::Information);
     return true;
+}
+
+QString TFrm_Preview::proposedFileName(const QString &suffix) const
+{
+    const QString stem = m_record.isEmpty() ? m_caption : m_caption + QLatin1Char('_') + m_record;
+    return FileDialogs::proposedFile(stem + suffix);
 }
 
 void TFrm_Preview::Btn_PageSetupClick()

@@ -20,6 +20,11 @@ public:
     TFrm_Preview(const QString &caption, Report::ReportLayout layout, Report::Data data, QWidget *parent = nullptr);
     ~TFrm_Preview() override;
 
+    // The record printed (a bill's number): saved files are named after the
+    // report and it, 销售单_XS202612130004.pdf.
+    void setRecord(const QString &record) { m_record = record; }
+    QString proposedFileName(const QString &suffix) const;
+
     int pageCount() const { return m_pages; }
     const Report::ReportLayout &layout() const { return m_layout; }
     QPrintPreviewWidget *view() const { return m_view; }
@@ -37,6 +42,8 @@ private:
     void updatePageLabel();
     void syncPrinter();
 
+    QString m_caption;
+    QString m_record;
     Report::ReportLayout m_layout;
     Report::Data m_data;
     std::unique_ptr<QPrinter> m_printer;

@@ -3,7 +3,10 @@
 
 #include <QChartView>
 
+class QAbstractBarSeries;
+class QGraphicsItem;
 class QPainter;
+class QValueAxis;
 
 // The chart beside a report's grid: horizontal bars, one per group, stacked
 // by the second group where the result has one; the bars run top to bottom
@@ -25,6 +28,17 @@ public:
     // The text a category is labelled with (an empty group has a label too).
     static QString categoryLabel(const QString &category);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitLabels();
+    void layoutLegend();
+
     Stats::ChartData m_data;
+    QAbstractBarSeries *m_series = nullptr;
+    QValueAxis *m_counts = nullptr;
+    double m_largest = 0;
+    QList<QGraphicsItem *> m_legend;
+    int m_baseBottomMargin = 0;
 };

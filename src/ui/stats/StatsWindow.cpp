@@ -214,16 +214,22 @@ void StatsWindow::RunReport()
 
 void StatsWindow::updateChart()
 {
-    // The repair list charts the charges of each day of the period.
+    // The repair list charts the charges of each day of the period, of each
+    // month over a period of more than two months.
     const QString group = m_setup.report ? QString() : QStringLiteral("repairdate");
     const QString value = m_setup.report ? QStringLiteral("cs") : QStringLiteral("money");
     const QString caption = m_result->isOpen() ? m_result->displayLabel(value) : QString();
+    const QDate from = DateTimePicker1->date(), to = DateTimePicker2->date();
+    const bool monthly = !m_setup.report && Stats::chartsByMonth(from, to);
     QString title = m_setup.report ? m_setup.caption : caption;
+    if (monthly)
+        title += QStringLiteral("（按月合计）");
     if (m_result->isOpen() && (!m_run || m_run->id() > 0))
-        title += QStringLiteral("<br>%1 ~ %2").arg(DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                                   DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd")));
+        title += QStringLiteral("<br>%1 ~ %2").arg(from.toString(QStringLiteral("yyyy-MM-dd")),
+                                                   to.toString(QStringLiteral("yyyy-MM-dd")));
     const QStringList groups = m_setup.report ? m_setup.report->resultGroups : QStringList{group};
-    m_chart->setData(Stats::chartData(m_result, groups, value, caption), title);
+    const Stats::ChartData data = Stats::chartData(m_result, groups, value, caption);
+    m_chart->setData(monthly ? Stats::byMonth(data) : data, title);
 }
 
 void StatsWindow::bindColumns()
@@ -284,7 +290,7 @@ void StatsWindow::Btn_SaveChartClick()
     if (m_chart->data().isEmpty())
         return;
     QString path = FileDialogs::saveFileName(this, QStringLiteral("保存图表"),
-                                             QDir::home().filePath(m_setup.caption + QStringLiteral(".png")),
+                                             FileDialogs::proposedFile(m_setup.caption + QStringLiteral(".png")),
                                              QStringLiteral("PNG 图片 (*.png)"));
     if (path.isEmpty())
         return;

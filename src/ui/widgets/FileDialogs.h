@@ -26,4 +26,15 @@ public:
     static QString existingDirectory(QWidget *owner, const QString &caption, const QString &dir);
 
     static void setProvider(Provider *provider);
+
+    // The folder the program's file dialogs last chose a file or folder in
+    // (kept in Config.ini, [Other] LastFolder, so it outlives the run), or
+    // the user's documents folder when there is none or it is gone.
+    static QString lastFolder();
+    // A file name proposed in lastFolder(), the characters a file name
+    // cannot hold replaced by "_".
+    static QString proposedFile(const QString &fileName);
+
+private:
+    static void remember(const QString &chosen, bool isFolder);
 };

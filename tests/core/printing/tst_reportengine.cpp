@@ -29,6 +29,7 @@ private slots:
     void pagesAndExpressions();
     void stretchedTextWrapsByCharacter();
     void pdfTextIsThePrintedText();
+    void rareIdeographsAreDrawn();
     void templatesLoadSaveAndFallBack();
     void everyBuiltInLayoutSurvivesItsFile();
     void billTotalsCountSavedLinesOnly();
@@ -275,6 +276,44 @@ void TestReportEngine::pdfTextIsThePrintedText()
     // What is not such a file comes back as it was.
     for (const QByteArray &other : {QByteArray(), QByteArray("%PDF-1.4 broken"), bytes.left(bytes.size() / 2)})
         QCOMPARE(PdfTextLayer::repaired(other), other);
+}
+
+void TestReportEngine::rareIdeographsAreDrawn()
+{
+    // Ideographs beyond the common set (CJK Extension B, as in some names)
+    // that the report's own font lacks: a fallback font draws each as itself,
+    // where the report's font alone drew one and the same empty box for all.
+    const QStringList rare = {QStringLiteral("𠀀"), QStringLiteral("𠀁"), QStringLiteral("𪚥")};
+    QVector<QVector<QVariant>> rows;
+    for (const QString &r : rare)
+        rows.append({r});
+    Data data;
+    data.add(QStringLiteral("S"), std::make_shared<TableData>(QStringList{"name"}, rows));
+    ReportLayout layout;
+    layout.bands = {Band{BandKind::MasterData, 8, QStringLiteral("S"), {textAt(0, QStringLiteral("[S.name]"))}}};
+    Renderer renderer(layout, data);
+    const QString pdf = m_out.filePath(QStringLiteral("rare.pdf"));
+    QVERIFY(renderer.writePdf(pdf));
+    const QString png = m_out.filePath(QStringLiteral("rare"));
+    toolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), pdf, png});
+    const QImage page(png + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    const double px = 100 / 25.4;
+    QList<QImage> glyphs;
+    for (int i = 0; i < rare.size(); ++i) {
+        // The first character's square of each row (10 mm margins).
+        const QImage glyph = page.copy(QRectF(10 * px, (10 + 8 * i) * px, 6 * px, 8 * px).toRect())
+                                 .convertToFormat(QImage::Format_Grayscale8);
+        int ink = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                ink += qGray(glyph.pixel(x, y)) < 128;
+        QVERIFY2(ink > 10, qPrintable(rare[i] + QStringLiteral(" not drawn")));
+        for (const QImage &other : std::as_const(glyphs))
+            QVERIFY2(glyph != other, qPrintable(rare[i] + QStringLiteral(" drawn as another character or a box")));
+        glyphs << glyph;
+    }
 }
 
 void TestReportEngine::templatesLoadSaveAndFallBack()

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +36,8 @@ private slots:
     void billPrintNeedsACurrentBill();
     void pageSetupChangesThePage();
     void designerEditsUndoesAndSaves();
+    void damagedTemplateIsToldOnceAtFirstPrint();
+    void pdfIsProposedByReportAndRecordInTheLastFolder();
 
 private:
     // Runs a command of the main window and hands the modal window it opens
@@ -258,6 +261,68 @@ void TestPrintCommands::designerEditsUndoesAndSaves()
     files.names << pdf;
     QVERIFY(runModal<TFrm_Preview>(QStringLiteral("P_CustBasic"), [](TFrm_Preview *preview) { QVERIFY(preview->Btn_PdfClick()); }));
     QVERIFY2(PdfText::read(pdf).contains(QStringLiteral("会员:M1001")), qPrintable(PdfText::read(pdf)));
+}
+
+void TestPrintCommands::damagedTemplateIsToldOnceAtFirstPrint()
+{
+    const QString dir = m_home->path() + QStringLiteral("Reports");
+    QDir().mkpath(dir);
+    const QString broken = dir + QStringLiteral("/frx_user.json");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"report\": \"frx_user\", \"page\": {\"width\": 297,");   // cut off part-way
+    file.close();
+    Templates::instance().load(dir);
+
+    ScriptedMessages messages;
+    const auto print = [this](const QString &command) {
+        int pages = 0;
+        const bool opened = runModal<TFrm_Preview>(command, [&](TFrm_Preview *preview) { pages = preview->pageCount(); });
+        return opened ? pages : -1;
+    };
+    QCOMPARE(print(QStringLiteral("P_CustBasic")), 1);   // the built-in list still prints
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].title, QStringLiteral("警告"));
+    QCOMPARE(messages.shown[0].icon, Messages::Icon::Warning);
+    const QString text = messages.shown[0].text;
+    for (const QString &part : {QStringLiteral("用户基础资料"), QStringLiteral("内置格式"), QDir::toNativeSeparators(broken),
+                                QStringLiteral("不是有效的 JSON")})
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in ") + text));
+
+    // Said once: neither the next print of that report nor another report's
+    // print, whose template is fine or missing, says it again.
+    QCOMPARE(print(QStringLiteral("P_CustBasic")), 1);
+    QCOMPARE(print(QStringLiteral("P_Label")), 1);
+    QCOMPARE(messages.shown.size(), 1);
+}
+
+void TestPrintCommands::pdfIsProposedByReportAndRecordInTheLastFolder()
+{
+    TFrm_Data *data = m_home->data();
+    ScriptedMessages messages;
+    ScriptedFiles files;
+    const auto exportPdf = [&](const QString &command, const QString &answer) {
+        files.names << answer;
+        return runModal<TFrm_Preview>(command, [](TFrm_Preview *preview) { QVERIFY(preview->Btn_PdfClick()); });
+    };
+    // No folder chosen yet: the documents folder, the bill's number in the name.
+    QVERIFY(data->OpenSql(data->Qry_xs, QStringLiteral("select * from T_SALE")));
+    QVERIFY(exportPdf(QStringLiteral("PrintBill"), m_out.filePath(QStringLiteral("bill.pdf"))));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(files.dirsSeen.value(0), QDir(documents).filePath(QStringLiteral("销售单_XS202612120001.pdf")));
+
+    // Then the folder last chosen, kept for the next start; a list of many
+    // customers is named after the report alone, a list of one after him
+    // (a repair sheet after his selected repair).
+    QVERIFY(exportPdf(QStringLiteral("P_CustBasic"), m_out.filePath(QStringLiteral("list.pdf"))));
+    QCOMPARE(files.dirsSeen.value(1), m_out.filePath(QStringLiteral("用户基础资料.pdf")));
+    QCOMPARE(data->config().readString(QStringLiteral("Other"), QStringLiteral("LastFolder")), QDir(m_out.path()).absolutePath());
+    QVERIFY(data->OpenSql(data->Qry_Cust, QStringLiteral("select * from Custom where CustCode='C001'")));
+    QVERIFY(data->OpenSql(data->Qry_Schedule, QStringLiteral("select * from T_Schedule where CustCode=:CustCode order by ScheduleID")));
+    QVERIFY(exportPdf(QStringLiteral("P_Label"), m_out.filePath(QStringLiteral("label.pdf"))));
+    QCOMPARE(files.dirsSeen.value(2), m_out.filePath(QStringLiteral("用户信封标签_C001.pdf")));
+    QVERIFY(exportPdf(QStringLiteral("printwx"), m_out.filePath(QStringLiteral("sheet.pdf"))));
+    QCOMPARE(files.dirsSeen.value(3), m_out.filePath(QStringLiteral("维修单_WX-2026-12-01-0001.pdf")));
 }
 
 QTEST_MAIN(TestPrintCommands)

@@ -23,6 +23,9 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -242,6 +245,68 @@ private slots:
         QCOMPARE(w.grid()->footerText(QStringLiteral("money")).toDouble(), 55.5);
         QCOMPARE(w.chart()->data().categories, QStringList({"2024-03-02", "2024-03-09"}));
         QCOMPARE(w.chart()->data().values.value(0), QVector<double>({55.5, 0}));
+
+        // Over more than two months the chart sums the charges by month and
+        // says so in its title; two months are still charted by day.
+        setPeriod(w, QDate(2024, 1, 15), QDate(2024, 4, 30));
+        w.Btn_Run->click();
+        QCOMPARE(w.chart()->data().categories, QStringList({"2024-03", "2024-04"}));
+        QCOMPARE(w.chart()->data().values.value(0), QVector<double>({55.5, 50}));
+        QVERIFY2(w.chart()->chart()->title().contains(QStringLiteral("按月")), qPrintable(w.chart()->chart()->title()));
+        setPeriod(w, QDate(2024, 3, 1), QDate(2024, 4, 30));
+        w.Btn_Run->click();
+        QCOMPARE(w.chart()->data().categories, QStringList({"2024-03-02", "2024-03-09", "2024-04-03"}));
+        QVERIFY(!w.chart()->chart()->title().contains(QStringLiteral("按月")));
+    }
+
+    // A figure is shown whole or not at all, and the legend names every
+    // part of stacked bars whole: on screen and in the saved picture.
+    void chartFiguresAndLegendWhole()
+    {
+        Stats::ChartData single;
+        single.categories = {QStringLiteral("戒指"), QStringLiteral("手镯")};
+        single.series = {QStringLiteral("金额")};
+        single.values = {{120.5, 3000}};
+        Stats::ChartData stacked;
+        stacked.stacked = true;
+        stacked.categories = {QStringLiteral("老李"), QStringLiteral("小王")};
+        stacked.series = {QStringLiteral("珍珠耳环（淡水）"), QStringLiteral("钻石戒指（18K白金）"), QStringLiteral("钻石戒指（铂金）")};
+        stacked.values = {{40, 1}, {30, 20}, {25, 15}};
+        for (const Stats::ChartData &data : {single, stacked}) {
+            StatsChart chart;
+            chart.resize(420, 360);
+            chart.show();
+            chart.setData(data, QStringLiteral("统计"));
+            QCoreApplication::processEvents();
+            const auto texts = [&chart] {
+                QStringList shown;
+                for (QGraphicsItem *item : chart.scene()->items())
+                    if (auto *t = dynamic_cast<QGraphicsTextItem *>(item); t && t->isVisible())
+                        shown << t->toPlainText();
+                return shown;
+            };
+            const auto check = [&](const QString &where) {
+                const QStringList shown = texts();
+                const QString all = where + QStringLiteral(": ") + shown.join(u'|');
+                if (data.stacked) {
+                    for (const QString &name : data.series)
+                        QVERIFY2(shown.contains(name), qPrintable(all));
+                } else {
+                    QVERIFY2(shown.contains(QStringLiteral("120.5")) && shown.contains(QStringLiteral("3000")), qPrintable(all));
+                }
+                for (const QString &t : shown)
+                    QVERIFY2(!t.contains(u'…') && !t.contains(QStringLiteral("...")), qPrintable(all));
+            };
+            check(QStringLiteral("screen"));
+            const QString png = QDir::temp().filePath(QStringLiteral("chart-%1.png").arg(data.stacked));
+            QVERIFY(chart.savePng(png));
+            if (!grabDir().isEmpty()) {
+                QFile::remove(grabDir() + u'/' + QFileInfo(png).fileName());
+                QFile::copy(png, grabDir() + u'/' + QFileInfo(png).fileName());
+                chart.grab().save(grabDir() + QStringLiteral("/chart-screen-%1.png").arg(data.stacked));
+            }
+            QFile::remove(png);
+        }
     }
 
     // The printed report has the title, the grid and the chart under it; the
