@@ -221,7 +221,9 @@ CREATE TABLE Goods_Category (
   code         TEXT COLLATE NOCASE,      -- two digits per level
   name         TEXT
 );
-CREATE INDEX IX_Goods_Category_code ON Goods_Category (code);
+-- A code names one category: a second row of the same code, from another
+-- workstation at the same moment, is refused.
+CREATE UNIQUE INDEX IX_Goods_Category_code_unique ON Goods_Category (code);
 
 -- ---------------------------------------------------------------- reference lists
 CREATE TABLE T_other (
@@ -311,6 +313,8 @@ CREATE TABLE admin (
   IsUser       INTEGER DEFAULT 1
 );
 CREATE INDEX IX_admin_UserName ON admin (UserName);
+-- An operator's name is his alone, without regard to case ("admin" is "Admin").
+CREATE UNIQUE INDEX IX_admin_OperatorName ON admin (lower(UserName)) WHERE IsUser<>0;
 
 CREATE TABLE T_Part (
   PartID       INTEGER PRIMARY KEY AUTOINCREMENT,

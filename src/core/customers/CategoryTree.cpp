@@ -214,7 +214,9 @@ CodeCheck checkNewCode(const QSqlDatabase &db, const QString &table, const QStri
 CodeCheck addCategory(const QSqlDatabase &db, const QString &table, const QString &code, const QString &name,
                       QString *error)
 {
-    Transaction t(db);
+    // The check and the insert under one write lock; the unique index
+    // refuses a code another writer stored all the same.
+    Transaction t(db, Transaction::Mode::Immediate);
     if (!t.isActive()) {
         if (error)
             *error = t.lastError();
@@ -229,7 +231,7 @@ CodeCheck addCategory(const QSqlDatabase &db, const QString &table, const QStrin
     q.addBindValue(name.trimmed());
     if (!q.exec()) {
         fail(error, q);
-        return CodeCheck::Error;
+        return DatabaseError::isDuplicate(DatabaseError::userText(q.lastError())) ? CodeCheck::Duplicate : CodeCheck::Error;
     }
     if (!t.commit()) {
         if (error)
@@ -258,25 +260,71 @@ RenameOutcome renameCategory(const QSqlDatabase &db, const QString &table, const
     return q.numRowsAffected() > 0 ? RenameOutcome::Ok : RenameOutcome::Missing;
 }
 
-DeleteOutcome deleteCategory(const QSqlDatabase &db, const QString &table, const QString &rawCode, QString *error)
+namespace {
+
+// The rows below code that the tree shows: longer codes starting with it
+// that have a level (a code of odd length is not shown, and does not keep
+// its parent from being deleted).
+int shownChildren(const QSqlDatabase &db, const QString &table, const QString &code, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select code from ") + table + QStringLiteral(" where length(code)>? and substr(code, 1, ?)=?"));
+    q.addBindValue(code.size());
+    q.addBindValue(code.size());
+    q.addBindValue(code);
+    if (!q.exec()) {
+        fail(error, q);
+        return -1;
+    }
+    int n = 0;
+    while (q.next()) {
+        const QString child = q.value(0).toString().trimmed();
+        n += allDigits(child) && child.size() % 2 == 0 && CategoryCodeLevel(kCategoryCodeRule, child) >= 1;
+    }
+    return n;
+}
+
+// The goods filed under a goods category's code.
+int goodsFiled(const QSqlDatabase &db, const QString &table, const QString &code, QString *error)
+{
+    if (table.compare(QLatin1String("Goods_Category"), Qt::CaseInsensitive) != 0)
+        return 0;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from T_Goods where Category=?"));
+    q.addBindValue(code);
+    if (!q.exec() || !q.next()) {
+        fail(error, q);
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+} // namespace
+
+DeleteOutcome deleteCategory(const QSqlDatabase &db, const QString &table, const QString &rawCode, QString *error,
+                             int *count)
 {
     const QString code = rawCode.trimmed();
     if (!checkTable(db, table, error))
         return DeleteOutcome::Error;
-    Transaction t(db);
-    QSqlQuery q(db);
-    // A row below this one: a longer code that starts with it.
-    q.prepare(QStringLiteral("select count(*) from ") + table
-              + QStringLiteral(" where length(code)>? and substr(code, 1, ?)=?"));
-    q.addBindValue(code.size());
-    q.addBindValue(code.size());
-    q.addBindValue(code);
-    if (!q.exec() || !q.next()) {
-        fail(error, q);
+    // Under the write lock: no goods item is filed under the code between
+    // the count and the delete.
+    Transaction t(db, Transaction::Mode::Immediate);
+    if (!t.isActive()) {
+        if (error)
+            *error = t.lastError();
         return DeleteOutcome::Error;
     }
-    if (!code.isEmpty() && q.value(0).toInt() > 0)
+    const int children = code.isEmpty() ? 0 : shownChildren(db, table, code, error);
+    const int goods = children == 0 ? goodsFiled(db, table, code, error) : 0;
+    if (children < 0 || goods < 0)
+        return DeleteOutcome::Error;
+    if (count)
+        *count = children > 0 ? children : goods;
+    if (children > 0)
         return DeleteOutcome::HasChildren;
+    if (goods > 0)
+        return DeleteOutcome::HasGoods;
     QSqlQuery d(db);
     d.prepare(QStringLiteral("delete from ") + table + QStringLiteral(" where code=?"));
     d.addBindValue(code);

@@ -78,10 +78,12 @@ enum class RenameOutcome { Ok, NoCode, Missing, Error };
 RenameOutcome renameCategory(const QSqlDatabase &db, const QString &table, const QString &code,
                              const QString &name, QString *error = nullptr);
 
-enum class DeleteOutcome { Ok, HasChildren, Error };
-// Deletes the row of the code, refused while rows below it exist. Rows of
-// other tables that carry the code are not touched.
+enum class DeleteOutcome { Ok, HasChildren, HasGoods, Error };
+// Deletes the row of the code, refused while rows the tree shows below it
+// exist, or (for the goods categories) while goods are filed under it, so no
+// goods item is left under a code a new category could take. *count, when
+// given, says how many children or goods refused it.
 DeleteOutcome deleteCategory(const QSqlDatabase &db, const QString &table, const QString &code,
-                             QString *error = nullptr);
+                             QString *error = nullptr, int *count = nullptr);
 
 } // namespace CategoryTree

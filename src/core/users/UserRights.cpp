@@ -236,21 +236,22 @@ Outcome addOperator(const QSqlDatabase &db, const NewOperator &op, QString *erro
         return Outcome::NameTooLong;
     if (op.role.isEmpty())
         return Outcome::RoleEmpty;
+    // The check and the insert under one write lock: two workstations adding
+    // one name at the same moment cannot both find it free.
+    Transaction transaction(db, Transaction::Mode::Immediate);
+    if (!transaction.isActive()) {
+        if (error)
+            *error = transaction.lastError();
+        return Outcome::Failed;
+    }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select UserID from admin where UserName=?"));
+    q.prepare(QStringLiteral("select UserID from admin where lower(UserName)=lower(?)"));
     q.addBindValue(name);
     if (!exec(q, error))
         return Outcome::Failed;
     if (q.next())
         return Outcome::NameTaken;
     q.finish();
-
-    Transaction transaction(db);
-    if (!transaction.isActive()) {
-        if (error)
-            *error = transaction.lastError();
-        return Outcome::Failed;
-    }
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral(
             "insert into admin (UserName, Password, Permit, PartName, Remark, IsUser) values (?, ?, ?, ?, ?, 1)"));
@@ -259,8 +260,12 @@ Outcome addOperator(const QSqlDatabase &db, const NewOperator &op, QString *erro
     insert.addBindValue(permitOfRole(op.role));
     insert.addBindValue(op.role);
     insert.addBindValue(op.remark);
-    if (!exec(insert, error))
-        return Outcome::Failed;
+    QString why;
+    if (!exec(insert, &why)) {
+        if (error)
+            *error = why;
+        return DatabaseError::isDuplicate(why) ? Outcome::NameTaken : Outcome::Failed;
+    }
     // The copy keeps the role's row order, which fixes the positions the
     // login reads the rights by.
     QSqlQuery copy(db);

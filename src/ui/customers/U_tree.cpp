@@ -235,13 +235,18 @@ void TFrm_Tree::Btn_SaveClick()
     setBrowsing(true);
 }
 
+void TFrm_Tree::refuseWithChildren(int count)
+{
+    Messages::plain(QStringLiteral("不能删除有子目录的目录，请先删除子目录！\n该目录下有 %1 个子目录。").arg(count), this);
+}
+
 void TFrm_Tree::Btn_DeleteClick()
 {
     QTreeWidgetItem *item = TreeView1->currentItem();
     if (!item || !item->parent())
         return;
     if (item->childCount() > 0) {
-        Messages::plain(QStringLiteral("不能删除有子目录的目录，请先删除子目录！"), this);
+        refuseWithChildren(item->childCount());
         return;
     }
     if (Messages::dialog(QStringLiteral("你真的要删除所选择的目录吗？"), Messages::Icon::Question,
@@ -249,9 +254,13 @@ void TFrm_Tree::Btn_DeleteClick()
         != Messages::Ok)
         return;
     QString error;
-    switch (CategoryTree::deleteCategory(Frm_Data()->ADOConnection1(), TableName, CategoryNodeCode(item), &error)) {
+    int count = 0;
+    switch (CategoryTree::deleteCategory(Frm_Data()->ADOConnection1(), TableName, CategoryNodeCode(item), &error, &count)) {
     case CategoryTree::DeleteOutcome::HasChildren:
-        Messages::plain(QStringLiteral("不能删除有子目录的目录，请先删除子目录！"), this);
+        refuseWithChildren(count);
+        return;
+    case CategoryTree::DeleteOutcome::HasGoods:
+        Messages::plain(QStringLiteral("该目录下还有 %1 件商品，不能删除！\n请先把这些商品移到其他目录。").arg(count), this);
         return;
     case CategoryTree::DeleteOutcome::Error:
         Messages::error(error, this);

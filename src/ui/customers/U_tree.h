@@ -53,6 +53,8 @@ protected:
 private:
     enum class Editing { None, Add, Rename };
     void setBrowsing(bool browsing);
+    // A category with children (as many as count) is not deleted: said so.
+    void refuseWithChildren(int count);
     QTreeWidgetItem *nodeOfCode(const QString &code) const;
     bool m_shown = false;
     Editing m_editing = Editing::None;

@@ -3,6 +3,7 @@
 #include "core/customers/CategoryTree.h"
 #include "TestHome.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using CategoryTree::Placement;
@@ -139,18 +140,51 @@ private slots:
         QCOMPARE(home.scalar("select name from Goods_Category where code='01'").toString(), QStringLiteral("类01"));
     }
 
-    void deleteRefusedWithChildren()
+    // A category with children the tree shows, or with goods filed under
+    // it, is not deleted (how many is said); a code of odd length below it
+    // is not a child the tree shows. A category left empty is deleted, and
+    // its code may be used again.
+    void deleteRefusedWhileSomethingIsFiledUnder_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("count");
+        using D = CategoryTree::DeleteOutcome;
+        QTest::newRow("children") << "01" << int(D::HasChildren) << 2;
+        QTest::newRow("goods") << "0201" << int(D::HasGoods) << 2;
+        QTest::newRow("only a child the tree does not show") << "03" << int(D::Ok) << 0;
+        QTest::newRow("empty") << "0101" << int(D::Ok) << 0;
+    }
+    void deleteRefusedWhileSomethingIsFiledUnder()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, outcome);
+        QFETCH(int, count);
+        TestHome home;
+        addRows(home, {"01", "0101", "0102", "02", "0201", "03", "031"});
+        for (const char *goods : {"SP0001", "SP0002"})
+            home.exec("insert into T_Goods (GoodsCode, GoodsName, Category) values (?, '戒指', '0201')", {goods});
+        int said = -1;
+        QString error;
+        QCOMPARE(int(CategoryTree::deleteCategory(home.data()->ADOConnection1(), "Goods_Category", code, &error, &said)), outcome);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(said, count);
+        const bool deleted = outcome == int(CategoryTree::DeleteOutcome::Ok);
+        QCOMPARE(home.scalar("select count(*) from Goods_Category where code=?", {code}).toInt(), deleted ? 0 : 1);
+        QCOMPARE(home.scalar("select count(*) from T_Goods where Category='0201'").toInt(), 2);
+    }
+
+    // One code, one category: a second row of a code is refused by the
+    // database as well, whoever writes it.
+    void aCodeIsStoredOnce()
     {
         TestHome home;
-        addRows(home, {"01", "0101", "02", "0201"});
-        home.exec("insert into T_Goods (GoodsCode, GoodsName, Category) values ('SP0001', '戒指', '0201')");
+        addRows(home, {"01"});
         const QSqlDatabase db = home.data()->ADOConnection1();
-        using D = CategoryTree::DeleteOutcome;
-        QCOMPARE(CategoryTree::deleteCategory(db, "Goods_Category", "01"), D::HasChildren);
-        QCOMPARE(CategoryTree::deleteCategory(db, "Goods_Category", "0201"), D::Ok);
-        QCOMPARE(home.texts("select code from Goods_Category order by code"),
-                 (QStringList{QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("02")}));
-        QCOMPARE(home.scalar("select Category from T_Goods").toString(), QStringLiteral("0201"));
+        QCOMPARE(CategoryTree::addCategory(db, "Goods_Category", "01", "x"), CategoryTree::CodeCheck::Duplicate);
+        QSqlQuery q(db);
+        QVERIFY(!q.exec("insert into Goods_Category (code, name) values ('01', 'y')"));
+        QCOMPARE(home.scalar("select count(*) from Goods_Category").toInt(), 1);
     }
 };
 

@@ -1,5 +1,7 @@
 // Operators, roles and rights: the copy of a role's rights, the tree written
 // back, the price right, and who may be deleted or demoted.
+#include "core/db/BoundStatement.h"
+#include "core/db/DatabaseError.h"
 #include "TestHome.h"
 
 #include "core/base/PasswordHash.h"
@@ -127,6 +129,7 @@ private slots:
         QTest::newRow("no name") << "  " << kOrdinary << int(Outcome::NameEmpty);
         QTest::newRow("no role") << "小王" << "" << int(Outcome::RoleEmpty);
         QTest::newRow("name taken") << "Admin" << kOrdinary << int(Outcome::NameTaken);
+        QTest::newRow("name taken in another case") << "admin" << kOrdinary << int(Outcome::NameTaken);
         QTest::newRow("longer than a session keeps") << "欧阳一二三四五六七八九" << kOrdinary << int(Outcome::NameTooLong);
     }
     void newOperatorRefused()
@@ -140,6 +143,17 @@ private slots:
                  outcome);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from admin")).toInt(), 1);
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from T_UserAuthority where UserName<>'Admin'")).toInt(), 0);
+    }
+
+    // Another writer's operator of a taken name, in any case, is refused by
+    // the database itself.
+    void anOperatorNameIsStoredOnce()
+    {
+        TestHome home;
+        QString error;
+        QVERIFY(!BoundStatement::exec(home.data()->ADOConnection1(),
+                                      QStringLiteral("insert into admin (UserName, IsUser) values ('ADMIN', 1)"), {}, &error));
+        QVERIFY(DatabaseError::isDuplicate(error));
     }
 
     void nodeCodes_data()

@@ -238,7 +238,7 @@ private slots:
 
         tree.TreeView1Click(nodeOf(tree.TreeView1, "01-钻石"));
         tree.Btn_DeleteClick();
-        QCOMPARE(messages.lastText(), QStringLiteral("不能删除有子目录的目录，请先删除子目录！"));
+        QCOMPARE(messages.lastText(), QStringLiteral("不能删除有子目录的目录，请先删除子目录！\n该目录下有 3 个子目录。"));
         messages.answers = {Messages::Ok};
         tree.TreeView1Click(nodeOf(tree.TreeView1, "0103-玉镯"));
         tree.Btn_DeleteClick();
