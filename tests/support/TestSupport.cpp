@@ -18,6 +18,16 @@ QString asContainsConditions(const QString &conditions)
     return QString(conditions).replace(like, QStringLiteral("(lower(cast(\\1 as text)) like lower(\\2) escape"));
 }
 
+void typeDate(QDateEdit *edit, const QDate &date)
+{
+    auto *typed = qobject_cast<TypedDateEdit *>(edit);
+    QVERIFY2(typed, "a date field a clerk cannot type into");
+    typed->lineEdit()->selectAll();
+    QTest::keyClicks(typed, date.toString(QStringLiteral("yyyy-MM-dd")));
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(typed->date(), date);
+}
+
 void setTickedDate(CheckedDateEdit *edit, const QString &isoDate)
 {
     edit->setChecked(true);

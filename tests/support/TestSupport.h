@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <utility>
 
+class QDateEdit;
+
 class CheckedDateEdit;
 class Dataset;
 class QAbstractButton;
@@ -52,6 +54,10 @@ public:
 // contains-search puts into its statement: the column read as text and both
 // sides in lower case, so Latin letters match in either case on every engine.
 QString asContainsConditions(const QString &conditions);
+
+// Types a date over a date field's text with key clicks, as a clerk does
+// (a date field of ours: TypedDateEdit), and Enter.
+void typeDate(QDateEdit *edit, const QDate &date);
 
 // Ticks a date range bound and sets it to an ISO date.
 void setTickedDate(CheckedDateEdit *edit, const QString &isoDate);

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -113,9 +114,9 @@ TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
     Edit_Text->setMinimumWidth(180);
     Btn_Search = new QPushButton(QStringLiteral("查询(&S)"), this);
 
-    // The commands' shortcuts (Ctrl+A 添加, Ctrl+E 修改, ...) reach the
-    // commands while the focus is in the search text; select-all stays in
-    // the text box's context menu.
+    // The commands' shortcuts (Ctrl+E 修改, ...) reach the commands while
+    // the focus is in the search text, except the text box's own editing
+    // keys (select all, copy, paste, cut, undo, redo), which stay its own.
     Edit_Text->installEventFilter(this);
 
     auto *top = new QHBoxLayout;
@@ -282,11 +283,18 @@ void TFrm_Custom::FormShow()
     BindGridColumnsOrReport(Grid_Schedule, d->Qry_Schedule, QStringLiteral("Schedule"));
 }
 
+namespace {
+const QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Paste,
+                                                  QKeySequence::Cut,       QKeySequence::Undo, QKeySequence::Redo};
+} // namespace
+
 bool TFrm_Custom::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && Shell::instance()) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        const bool editingKey = std::any_of(std::begin(kEditingKeys), std::end(kEditingKeys),
+                                            [key](QKeySequence::StandardKey k) { return key->matches(k); });
+        if (!editingKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const QKeySequence pressed(key->keyCombination());
             for (const QAction *a : Shell::instance()->widget()->findChildren<QAction *>())
                 if (a->isEnabled() && a->shortcut() == pressed) {

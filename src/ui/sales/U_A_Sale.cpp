@@ -4,6 +4,7 @@
 #include "core/sales/SalesQuery.h"
 #include "ui/sales/SalesCommands.h"
 #include "ui/sales/U_SelectGoods.h"
+#include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/ExportGrid.h"
@@ -56,11 +57,12 @@ public:
     }
 };
 
-QDateEdit *dateBox(QWidget *parent, const QDate &date)
+// A period's end: picked from the calendar or typed ("2024-03-01", "20240301").
+QDateEdit *dateBox(QWidget *parent, const QDate &date, const QString &name)
 {
-    auto *d = new QDateEdit(date, parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto *d = new TypedDateEdit(parent);
+    d->setDate(date);
+    d->setFieldName(name);
     return d;
 }
 
@@ -72,8 +74,8 @@ TFrm_A_Sale::TFrm_A_Sale(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("销售分析"));
     const QDate today = QDate::currentDate();
     Combo_User = new QLineEdit(this);
-    DateTimePicker1 = dateBox(this, QDate(today.year(), today.month(), 1));
-    DateTimePicker2 = dateBox(this, today);
+    DateTimePicker1 = dateBox(this, QDate(today.year(), today.month(), 1), QStringLiteral("起始日期"));
+    DateTimePicker2 = dateBox(this, today, QStringLiteral("截止日期"));
     Combo_Cust = new CustomerCombo(this);
     Edit_GoodsCode = new QLineEdit(this);
     QAction *pick = Edit_GoodsCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),

@@ -113,6 +113,9 @@ TFrm_AddGoods::TFrm_AddGoods(QWidget *parent) : RecordEditor(parent)
     Bit_Exit = Btn_Exit;
     setMinimumWidth(640);
 
+    // Enter and Tab go from the code straight to the name, as a clerk types
+    // an item; the 自动 switch comes after the fields.
+    setTabOrder(Memo1, cb_Auto);
     for (QWidget *w : findChildren<QWidget *>())
         if (!qobject_cast<QAbstractButton *>(w))
             w->installEventFilter(this);

@@ -2,6 +2,7 @@
 #include "core/db/Dataset.h"
 #include "core/db/U_Data.h"
 #include "ui/stats/StatsChart.h"
+#include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/ExportGrid.h"
@@ -93,13 +94,15 @@ StatsWindow::StatsWindow(const Setup &setup, QWidget *parent) : QWidget(parent),
         criteria->addSpacing(8);
         m_filters << combo;
     }
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker2 = new QDateEdit(this);
-    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The period's ends take a typed date as well as the calendar's.
+    auto *from = new TypedDateEdit(this);
+    auto *to = new TypedDateEdit(this);
+    from->setFieldName(QStringLiteral("起始日期"));
+    to->setFieldName(QStringLiteral("截止日期"));
+    DateTimePicker1 = from;
+    DateTimePicker2 = to;
+    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2})
         d->setMinimumWidth(120);
-    }
     auto *period = new QLabel(setup.periodLabel, this);
     period->setBuddy(DateTimePicker1);
     criteria->addWidget(period);

@@ -186,12 +186,13 @@ private slots:
     }
 
     // The record commands' shortcuts work while the focus is in the search
-    // text, where it often is after an editor closes.
+    // text, where it often is after an editor closes; the text box's own
+    // editing keys (Ctrl+A selects all) stay its own.
     void shortcutsReachTheCommandsFromTheSearchText_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("title");
-        QTest::newRow("Ctrl+A adds") << int(Qt::Key_A) << QStringLiteral("添加用户信息");
+        QTest::newRow("Ctrl+A selects the text") << int(Qt::Key_A) << QString();
         QTest::newRow("Ctrl+E edits") << int(Qt::Key_E) << QStringLiteral("编辑用户信息");
     }
     void shortcutsReachTheCommandsFromTheSearchText()
@@ -210,9 +211,11 @@ private slots:
                 dlg->close();
             }
         });
+        b->Edit_Text->deselect();
         QTest::keyClick(b->Edit_Text, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(opened, title);
         QCOMPARE(b->Edit_Text->text(), QStringLiteral("王"));
+        QCOMPARE(b->Edit_Text->selectedText(), title.isEmpty() ? QStringLiteral("王") : QString());
     }
 
     void customerListCommandReloadsWithoutOrder()

@@ -138,6 +138,28 @@ private slots:
         editor.reject();
     }
 
+    // Code, Enter, name, Enter, ... as a clerk types an item: Enter goes on
+    // to the name, not to the 自动 switch.
+    void enterGoesFromTheCodeToTheName()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        TFrm_AddGoods editor;
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.Edit_GoodsCode->setFocus();
+        editor.Edit_GoodsCode->clear();
+        QTest::keyClicks(editor.Edit_GoodsCode, "SP0001");
+        QTest::keyClick(editor.Edit_GoodsCode, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "Ring");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(editor.Edit_GoodsName->currentText(), QStringLiteral("Ring"));
+        QVERIFY(editor.cb_Auto->isChecked());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor.Edit_GoodsUnit));
+        editor.reject();
+    }
+
     void withoutAutomaticCodesAnyCodeGoes()
     {
         TestHome home;
@@ -283,8 +305,8 @@ private slots:
         window.show();
         QCOMPARE(window.DateTimePicker1->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
         QCOMPARE(window.DateTimePicker2->date(), QDate::currentDate());
-        window.DateTimePicker1->setDate(QDate(2024, 3, 1));
-        window.DateTimePicker2->setDate(QDate(2024, 3, 31));
+        typeDate(window.DateTimePicker1, QDate(2024, 3, 1));
+        typeDate(window.DateTimePicker2, QDate(2024, 3, 31));
         window.BitBtn1Click();
         QCOMPARE(home.data()->Qry_Count->recordCount(), 3);
         QCOMPARE(window.Grid_Sale->footerText("SaleMoney").toDouble(), 127.75);

@@ -52,10 +52,11 @@ void seed(TestHome &home)
 
 using Factory = std::function<StatsWindow *()>;
 
+// The period typed into its two fields, as a clerk types it.
 void setPeriod(StatsWindow &w, const QDate &from, const QDate &to)
 {
-    w.DateTimePicker1->setDate(from);
-    w.DateTimePicker2->setDate(to);
+    typeDate(w.DateTimePicker1, from);
+    typeDate(w.DateTimePicker2, to);
 }
 
 // The grid's rows as "group/group=count" in the grid's order.
