@@ -50,6 +50,10 @@ TFrm_Preview::TFrm_Preview(const QString &caption, Report::ReportLayout layout, 
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &TFrm_Preview::paint);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &TFrm_Preview::updatePageLabel);
     buildToolBar();
+    m_findBar = new QToolBar(this);
+    m_findBar->setObjectName(QStringLiteral("FindBar"));
+    m_findBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildFindBar();
 
     auto *pages = new QHBoxLayout;
     pages->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +64,7 @@ TFrm_Preview::TFrm_Preview(const QString &caption, Report::ReportLayout layout, 
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     box->addWidget(m_bar);
+    box->addWidget(m_findBar);
     box->addLayout(pages, 1);
     resize(1100, 760);
     m_view->updatePreview();
@@ -94,8 +99,6 @@ void TFrm_Preview::buildToolBar()
     add(QStringLiteral("Btn_Last"), QStringLiteral("末页"), [this] { showPage(m_pages); });
     m_bar->addWidget(m_pageLabel);
     m_bar->addSeparator();
-    buildFindBar();
-    m_bar->addSeparator();
     add(QStringLiteral("Btn_Close"), QStringLiteral("关闭"), [this] { reject(); });
 }
 
@@ -103,18 +106,19 @@ void TFrm_Preview::buildFindBar()
 {
     Edit_Find = new QLineEdit(this);
     Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
-    Edit_Find->setPlaceholderText(QStringLiteral("查找 (Ctrl+F)"));
+    Edit_Find->setPlaceholderText(QStringLiteral("报表上的文字 (Ctrl+F)"));
     Edit_Find->setClearButtonEnabled(true);
-    Edit_Find->setMaximumWidth(180);
+    Edit_Find->setMaximumWidth(240);
+    m_findBar->addWidget(new QLabel(QStringLiteral(" 查找: "), this));
     m_findLabel = new QLabel(this);
-    m_bar->addWidget(Edit_Find);
-    QAction *next = m_bar->addAction(QStringLiteral("下一处"), this, &TFrm_Preview::findNext);
+    m_findBar->addWidget(Edit_Find);
+    QAction *next = m_findBar->addAction(QStringLiteral("下一处"), this, &TFrm_Preview::findNext);
     next->setObjectName(QStringLiteral("Btn_FindNext"));
     next->setShortcut(QKeySequence(Qt::Key_F3));
-    QAction *prior = m_bar->addAction(QStringLiteral("上一处"), this, &TFrm_Preview::findPrevious);
+    QAction *prior = m_findBar->addAction(QStringLiteral("上一处"), this, &TFrm_Preview::findPrevious);
     prior->setObjectName(QStringLiteral("Btn_FindPrior"));
     prior->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    m_bar->addWidget(m_findLabel);
+    m_findBar->addWidget(m_findLabel);
     auto *focusFind = new QAction(this);
     focusFind->setShortcut(QKeySequence::Find);
     addAction(focusFind);

@@ -40,6 +40,7 @@ public:
     const Report::ReportLayout &layout() const { return m_layout; }
     QPrintPreviewWidget *view() const { return m_view; }
     QToolBar *toolBar() const { return m_bar; }
+    QToolBar *findBar() const { return m_findBar; }
     QLineEdit *findEdit() const { return Edit_Find; }
     QLabel *findLabel() const { return m_findLabel; }
     QListWidget *pageList() const { return List_Pages; }
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<Report::Renderer> m_renderer;
     QPrintPreviewWidget *m_view;
     QToolBar *m_bar;
+    QToolBar *m_findBar;   // the find box, its steps and what it found
     QLabel *m_pageLabel;
     QLineEdit *Edit_Find;
     QLabel *m_findLabel;

@@ -60,6 +60,7 @@ private:
 namespace {
 void grab(QWidget *w, const QString &name)
 {
+    QCoreApplication::processEvents();   // the tool bars lay out what changed
     if (qEnvironmentVariableIsSet("AFTERSALES_GRAB_DIR"))
         w->grab().save(QDir(qEnvironmentVariable("AFTERSALES_GRAB_DIR")).filePath(name + QStringLiteral(".png")));
 }
@@ -99,7 +100,8 @@ void clickAction(TFrm_Preview *preview, const QString &name)
 {
     QAction *action = preview->findChild<QAction *>(name);
     QVERIFY2(action, qPrintable(name));
-    QTest::mouseClick(preview->toolBar()->widgetForAction(action), Qt::LeftButton);
+    QWidget *button = preview->toolBar()->widgetForAction(action);
+    QTest::mouseClick(button ? button : preview->findBar()->widgetForAction(action), Qt::LeftButton);
 }
 
 void mouse(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
