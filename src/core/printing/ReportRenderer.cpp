@@ -3,6 +3,7 @@
 #include "core/printing/PdfTextLayer.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
@@ -10,7 +11,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace Report {
@@ -440,6 +443,70 @@ bool Renderer::writePdf(const QString &fileName, QString *error)
         }
     }
     return PdfTextLayer::writeFile(fileName, pdf, error);
+}
+
+bool Renderer::writePngPages(const QString &fileName, QStringList *written, QString *error)
+{
+    if (!m_prepared)
+        prepare();
+    const QStringList files = pngPageFiles(fileName, pageCount());
+    const double pixelsPerMm = kPngDpi / 25.4;
+    const QSize size(int(std::lround(m_layout.pageSize.width() * pixelsPerMm)),
+                     int(std::lround(m_layout.pageSize.height() * pixelsPerMm)));
+    for (int p = 0; p < files.size(); ++p) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(int(std::lround(pixelsPerMm * 1000)));   // prints at its own size
+        image.setDotsPerMeterY(image.dotsPerMeterX());
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintPage(painter, p, pixelsPerMm);
+        }
+        // Each page is put in place whole: a stopped export leaves no broken picture.
+        QSaveFile file(files[p]);
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+            if (error)
+                *error = QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(files[p]));
+            return false;
+        }
+        if (written)
+            *written << files[p];
+    }
+    return true;
+}
+
+QStringList pngPageFiles(const QString &fileName, int pages)
+{
+    QString stem = fileName;
+    if (stem.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        stem.chop(4);
+    QStringList files;
+    for (int p = 1; p <= pages; ++p)
+        files << stem + QStringLiteral("_%1.png").arg(p);
+    return files;
+}
+
+QList<TextMatch> findText(const QList<PreparedPage> &pages, const QString &text)
+{
+    QList<TextMatch> found;
+    if (text.isEmpty())
+        return found;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QList<PlacedItem> &items = pages[p].items;
+        const qsizetype first = found.size();
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].object.kind == ObjectKind::Text && items[i].text.contains(text, Qt::CaseInsensitive))
+                found << TextMatch{p, i, items[i].rect};
+        // Items whose tops differ by less than half a millimetre stand on one line.
+        const auto line = [](const TextMatch &m) { return std::lround(m.rect.top() * 2); };
+        std::stable_sort(found.begin() + first, found.end(), [&line](const TextMatch &a, const TextMatch &b) {
+            if (line(a) != line(b))
+                return line(a) < line(b);
+            return a.rect.left() < b.rect.left();
+        });
+    }
+    return found;
 }
 
 } // namespace Report

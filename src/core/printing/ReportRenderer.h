@@ -49,6 +49,11 @@ public:
     bool paint(QPagedPaintDevice &device, QString *error = nullptr, int from = 0, int to = -1) const;
     // Prepares the report if needed and writes it as a PDF file.
     bool writePdf(const QString &fileName, QString *error = nullptr);
+    // Prepares the report if needed and writes every page as a PNG picture
+    // at the resolution of a print, one file a page named after the chosen
+    // one (pngPageFiles). The files written are listed in *written.
+    bool writePngPages(const QString &fileName, QStringList *written = nullptr, QString *error = nullptr);
+    static constexpr int kPngDpi = 300;
 
     // The text of an object with its expressions replaced, as on page.
     QString evaluate(const QString &text, const QString &format, int page);
@@ -71,6 +76,22 @@ private:
     bool m_masterRunning = false;
     bool m_prepared = false;
 };
+
+// A text found on the prepared pages: the text item that holds it, on its
+// page (from 0), and where the item lands (mm).
+struct TextMatch {
+    int page = -1;
+    int item = -1;
+    QRectF rect;
+    friend bool operator==(const TextMatch &, const TextMatch &) = default;
+};
+// Every text item of the pages holding the text, in any case: page by page,
+// top to bottom and left to right, as a reader meets them. Nothing for an
+// empty text.
+QList<TextMatch> findText(const QList<PreparedPage> &pages, const QString &text);
+// The files a report's pages are saved to as pictures: the chosen name
+// without its .png, then _1.png, _2.png and so on.
+QStringList pngPageFiles(const QString &fileName, int pages);
 
 // Paints one object where it lands, in device pixels at pixelsPerMm.
 void paintItem(QPainter &painter, const PlacedItem &item, double pixelsPerMm);

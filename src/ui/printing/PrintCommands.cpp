@@ -67,10 +67,26 @@ std::optional<PrintJob> salesBillPrintJob(QWidget *owner)
     return job;
 }
 
+namespace {
+// The design command of a report that has one.
+std::optional<Command> designCommandOf(ReportId id)
+{
+    switch (id) {
+    case ReportId::CustomerList: return Command::D_CustBasic;
+    case ReportId::Labels: return Command::D_Label;
+    case ReportId::InstallSheet: return Command::D_AN;
+    case ReportId::RepairSheet: return Command::D_WX;
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
 void PreviewReport(ReportId id, PrintJob job, QWidget *owner)
 {
     TFrm_Preview preview(Report::reportInfo(id).caption, std::move(job.layout), std::move(job.data), owner);
     preview.setRecord(job.record);
+    if (const auto design = designCommandOf(id))
+        preview.setDesign(id, *design);
     preview.exec();
 }
 

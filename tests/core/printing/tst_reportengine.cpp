@@ -37,6 +37,7 @@ private slots:
     void billMemos();
     void barcodesReadBack_data();
     void barcodesReadBack();
+    void findTextInReadingOrder();
 
 private:
     Data customerData();
@@ -495,6 +496,31 @@ void TestReportEngine::barcodesReadBack()
     QVERIFY(pageImage(renderer, 0, 200).save(png));
     const QString found = toolOutput(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
     QVERIFY2(found.split(u'\n').contains(expected), qPrintable(found));
+}
+
+void TestReportEngine::findTextInReadingOrder()
+{
+    // Placed band by band, the right cell before the left one: found as read,
+    // line by line, left to right, in any case; bar codes are not text read.
+    const auto item = [](ObjectKind kind, double x, double y, const QString &text) {
+        PlacedItem i;
+        i.object.kind = kind;
+        i.rect = QRectF(x, y, 40, 6);
+        i.text = text;
+        return i;
+    };
+    QList<PreparedPage> pages(2);
+    pages[0].items = {item(ObjectKind::Text, 100, 20.2, QStringLiteral("单号:XS001")), item(ObjectKind::Text, 10, 20, QStringLiteral("客户 xs")),
+                      item(ObjectKind::Barcode, 10, 40, QStringLiteral("XS001")), item(ObjectKind::Text, 10, 10, QStringLiteral("销售单"))};
+    pages[1].items = {item(ObjectKind::Text, 10, 10, QStringLiteral("XS002"))};
+    const QList<TextMatch> found = findText(pages, QStringLiteral("xS"));
+    const QList<TextMatch> expected{{0, 1, pages[0].items[1].rect}, {0, 0, pages[0].items[0].rect}, {1, 0, pages[1].items[0].rect}};
+    QCOMPARE(found, expected);
+    QVERIFY(findText(pages, QString()).isEmpty());
+    QVERIFY(findText(pages, QStringLiteral("王五")).isEmpty());
+
+    QCOMPARE(pngPageFiles(QStringLiteral("/d/维修单.PNG"), 2), (QStringList{QStringLiteral("/d/维修单_1.png"), QStringLiteral("/d/维修单_2.png")}));
+    QCOMPARE(pngPageFiles(QStringLiteral("/d/label"), 1), QStringList{QStringLiteral("/d/label_1.png")});
 }
 
 QTEST_MAIN(TestReportEngine)

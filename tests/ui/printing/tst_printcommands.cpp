@@ -10,6 +10,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolBar>
 #include <QPushButton>
 #include <QApplication>
 #include <QDir>
@@ -38,6 +43,10 @@ private slots:
     void designerEditsUndoesAndSaves();
     void damagedTemplateIsToldOnceAtFirstPrint();
     void pdfIsProposedByReportAndRecordInTheLastFolder();
+    void findMarksTheTextAndStepsThroughIt();
+    void pngExportWritesEveryPageAtPrintResolution();
+    void thumbnailsListThePagesAndShowTheOneClicked();
+    void editOpensTheDesignerAndShowsItsLayout();
 
 private:
     // Runs a command of the main window and hands the modal window it opens
@@ -51,8 +60,48 @@ private:
 namespace {
 void grab(QWidget *w, const QString &name)
 {
+    QCoreApplication::processEvents();   // the tool bars lay out what changed
     if (qEnvironmentVariableIsSet("AFTERSALES_GRAB_DIR"))
         w->grab().save(QDir(qEnvironmentVariable("AFTERSALES_GRAB_DIR")).filePath(name + QStringLiteral(".png")));
+}
+
+// Types a text as keys, one click a character (Chinese ones too).
+void type(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The pixels of the preview in the colour of the match shown (orange over
+// white paper).
+int currentMatchPixels(TFrm_Preview *preview)
+{
+    const QImage shot = preview->view()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += c.red() > 235 && c.green() > 160 && c.green() < 215 && c.blue() < 140;
+        }
+    return n;
+}
+
+// Whether a picture holds anything dark, as printed text is.
+bool hasInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (qGray(image.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+void clickAction(TFrm_Preview *preview, const QString &name)
+{
+    QAction *action = preview->findChild<QAction *>(name);
+    QVERIFY2(action, qPrintable(name));
+    QWidget *button = preview->toolBar()->widgetForAction(action);
+    QTest::mouseClick(button ? button : preview->findBar()->widgetForAction(action), Qt::LeftButton);
 }
 
 void mouse(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
@@ -323,6 +372,157 @@ void TestPrintCommands::pdfIsProposedByReportAndRecordInTheLastFolder()
     QCOMPARE(files.dirsSeen.value(2), m_out.filePath(QStringLiteral("用户信封标签_C001.pdf")));
     QVERIFY(exportPdf(QStringLiteral("printwx"), m_out.filePath(QStringLiteral("sheet.pdf"))));
     QCOMPARE(files.dirsSeen.value(3), m_out.filePath(QStringLiteral("维修单_WX-2026-12-01-0001.pdf")));
+}
+
+void TestPrintCommands::findMarksTheTextAndStepsThroughIt()
+{
+    // One repair sheet a customer: 张三's on page 1, 李四's on page 2.
+    TFrm_Data *data = m_home->data();
+    QVERIFY(data->OpenSql(data->Qry_Schedule, QStringLiteral("select * from T_Schedule where CustCode=:CustCode order by ScheduleID")));
+    QVERIFY(runModal<TFrm_Preview>(QStringLiteral("printwx"), [&](TFrm_Preview *preview) {
+        preview->show();
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        QCOMPARE(preview->pageCount(), 2);
+        QTest::keyClick(preview->view(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), preview->findEdit());
+        QCOMPARE(currentMatchPixels(preview), 0);
+
+        // Found on both sheets: the first is shown, marked, and F3, Shift+F3
+        // and the buttons step through them and round again.
+        type(preview->findEdit(), QStringLiteral("维修人员签名"));
+        QCOMPARE(preview->matches().size(), 2);
+        QCOMPARE(preview->findLabel()->text().trimmed(), QStringLiteral("第 1 处 / 共 2 处"));
+        QCOMPARE(preview->view()->currentPage(), 1);
+        QVERIFY(currentMatchPixels(preview) > 20);
+        grab(preview, QStringLiteral("preview_find"));
+        const struct {
+            std::function<void()> step;
+            int page;
+        } steps[] = {
+            {[&] { QTest::keyClick(preview->findEdit(), Qt::Key_F3); }, 2},
+            {[&] { QTest::keyClick(preview->findEdit(), Qt::Key_F3); }, 1},
+            {[&] { QTest::keyClick(preview->findEdit(), Qt::Key_F3, Qt::ShiftModifier); }, 2},
+            {[&] { QTest::keyClick(preview->findEdit(), Qt::Key_Return); }, 1},
+            {[&] { clickAction(preview, QStringLiteral("Btn_FindPrior")); }, 2},
+            {[&] { clickAction(preview, QStringLiteral("Btn_FindNext")); }, 1},
+        };
+        for (const auto &s : steps) {
+            s.step();
+            QCOMPARE(preview->view()->currentPage(), s.page);
+            QCOMPARE(preview->matches().value(preview->currentMatch()).page, s.page - 1);
+            QCOMPARE(preview->findLabel()->text().trimmed(), QStringLiteral("第 %1 处 / 共 2 处").arg(s.page));
+        }
+
+        // A name found on the second sheet only goes there, in any case of
+        // its letters.
+        preview->findEdit()->selectAll();
+        type(preview->findEdit(), QStringLiteral("wx-2026-12-01"));
+        QCOMPARE(preview->matches().size(), 1);
+        QCOMPARE(preview->view()->currentPage(), 1);
+        preview->findEdit()->selectAll();
+        type(preview->findEdit(), QStringLiteral("李四"));
+        QVERIFY(!preview->matches().isEmpty());
+        for (const TextMatch &m : preview->matches())
+            QCOMPARE(m.page, 1);
+        QCOMPARE(preview->view()->currentPage(), 2);
+
+        // Nothing found: said beside the box, nothing marked, F3 stays.
+        type(preview->findEdit(), QStringLiteral("王五"));
+        QCOMPARE(preview->findLabel()->text().trimmed(), QStringLiteral("未找到“李四王五”"));
+        QTest::keyClick(preview->findEdit(), Qt::Key_F3);
+        QCOMPARE(preview->currentMatch(), -1);
+        QCOMPARE(preview->view()->currentPage(), 2);
+        QCOMPARE(currentMatchPixels(preview), 0);
+    }));
+}
+
+void TestPrintCommands::pngExportWritesEveryPageAtPrintResolution()
+{
+    ScriptedMessages messages;
+    ScriptedFiles files;
+    const QString chosen = m_out.filePath(QStringLiteral("维修单.png"));
+    const QString first = m_out.filePath(QStringLiteral("维修单_1.png"));
+    const QString second = m_out.filePath(QStringLiteral("维修单_2.png"));
+    files.names << chosen << chosen << chosen;
+    QVERIFY(runModal<TFrm_Preview>(QStringLiteral("printwx"), [&](TFrm_Preview *preview) {
+        QVERIFY(preview->Btn_PngClick());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QStringLiteral("已导出PNG图片 2 页: %1 至 维修单_2.png").arg(QDir::toNativeSeparators(first)));
+        QCOMPARE(files.dirsSeen.value(0), QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("维修单.png")));
+        QVERIFY(!QFile::exists(chosen));
+        QVERIFY(!QFile::exists(m_out.filePath(QStringLiteral("维修单_3.png"))));
+        for (const QString &page : {first, second}) {
+            QImageReader reader(page);
+            QCOMPARE(reader.format(), QByteArray("png"));
+            const QImage image = reader.read();
+            QCOMPARE(image.size(), QSize(2480, 3508));   // A4 at 300 dpi
+            QCOMPARE(image.dotsPerMeterX(), 11811);
+            QVERIFY(hasInk(image));
+        }
+
+        // The pages' files are there already: asked first, kept on 否.
+        const QDateTime written = QFileInfo(first).lastModified();
+        messages.answers << Messages::No << Messages::Yes;
+        QVERIFY(!preview->Btn_PngClick());
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
+        QVERIFY(messages.shown[1].text.contains(QStringLiteral("维修单_1.png\n维修单_2.png")));
+        QCOMPARE(QFileInfo(first).lastModified(), written);
+        QVERIFY(preview->Btn_PngClick());
+        QCOMPARE(messages.shown.size(), 4);
+        QCOMPARE(messages.shown[3].title, QStringLiteral("提示"));
+    }));
+}
+
+void TestPrintCommands::thumbnailsListThePagesAndShowTheOneClicked()
+{
+    QVERIFY(runModal<TFrm_Preview>(QStringLiteral("P_Label"), [&](TFrm_Preview *preview) {
+        preview->show();
+        QListWidget *list = preview->pageList();
+        QCOMPARE(list->count(), 1);
+        preview->applyPage(QSizeF(100, 80), QMarginsF(5, 5, 5, 5));   // one label a page after the title
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("第 2 页"));
+        QCOMPARE(list->iconSize(), QSize(110, 88));   // the new page's shape
+        QVERIFY(hasInk(list->item(1)->icon().pixmap(list->iconSize()).toImage()));
+        grab(preview, QStringLiteral("preview_thumbnails"));
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(preview->view()->currentPage(), 2);
+        clickAction(preview, QStringLiteral("Btn_First"));
+        QCOMPARE(list->currentRow(), 0);   // the list follows the page shown
+    }));
+}
+
+void TestPrintCommands::editOpensTheDesignerAndShowsItsLayout()
+{
+    // The sales bill has no designer: no 编辑.
+    TFrm_Data *data = m_home->data();
+    QVERIFY(data->OpenSql(data->Qry_xs, QStringLiteral("select * from T_SALE")));
+    QVERIFY(runModal<TFrm_Preview>(QStringLiteral("PrintBill"), [](TFrm_Preview *preview) {
+        QVERIFY(!preview->findChild<QAction *>(QStringLiteral("Btn_Edit"))->isVisible());
+    }));
+
+    bool designed = false;
+    QVERIFY(runModal<TFrm_Preview>(QStringLiteral("P_CustBasic"), [&](TFrm_Preview *preview) {
+        preview->show();
+        QTimer::singleShot(0, preview, [&] {
+            auto *designer = qobject_cast<TFrm_Designer *>(QApplication::activeModalWidget());
+            if (!designer)
+                return;
+            designed = true;
+            designer->select(int(designer->layout().bands.indexOf(*designer->layout().band(BandKind::MasterData))), 0);
+            designer->addObject(ObjectKind::Text);
+            designer->Edit_Text->selectAll();
+            designer->Edit_Text->insertPlainText(QStringLiteral("会员须知"));
+            designer->accept();
+        });
+        clickAction(preview, QStringLiteral("Btn_Edit"));
+        QVERIFY(designed);
+        type(preview->findEdit(), QStringLiteral("会员须知"));
+        QCOMPARE(preview->matches().size(), 2);   // the new text, in both customers' rows
+    }));
 }
 
 QTEST_MAIN(TestPrintCommands)
