@@ -2,7 +2,7 @@
 
 #include "core/db/U_Data.h"
 #include "core/maintenance/CustomerImport.h"
-#include "core/maintenance/SheetReader.h"
+#include "core/spreadsheet/SheetReader.h"
 
 namespace CliImport {
 

@@ -1,7 +1,7 @@
 #include "SheetFixtures.h"
 
 #include "core/base/TextCodec.h"
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 
 #include <QDate>
 #include <QFile>

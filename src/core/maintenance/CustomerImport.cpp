@@ -4,7 +4,7 @@
 #include "core/customers/Pinyin.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
-#include "core/maintenance/SheetReader.h"
+#include "core/spreadsheet/SheetReader.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "core/maintenance/GridExport.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 
 #include <QDate>
 #include <QDateTime>

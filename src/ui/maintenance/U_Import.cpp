@@ -4,7 +4,7 @@
 #include "core/db/Dataset.h"
 #include "core/db/DatasetModel.h"
 #include "core/db/U_Data.h"
-#include "core/maintenance/SheetReader.h"
+#include "core/spreadsheet/SheetReader.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/GridBinding.h"

@@ -5,7 +5,7 @@
 
 #include "cli/CliImport.h"
 #include "core/maintenance/CustomerImport.h"
-#include "core/maintenance/SheetReader.h"
+#include "core/spreadsheet/SheetReader.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -294,7 +294,8 @@ private slots:
     void csvFields()
     {
         SheetData sheet;
-        SheetReader::parseCsv("a,\"b,\"\"c\"\"\",\r\n\"多\n行\",,x\n\n", &sheet);
+        QString error;
+        QVERIFY(SheetReader::parseCsv("a,\"b,\"\"c\"\"\",\r\n\"多\n行\",,x\n\n", &sheet, &error));
         sheet.finish();
         QCOMPARE(sheet.rowCount(), 2);
         QCOMPARE(sheet.columnCount(), 3);

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "core/db/Dataset.h"
-#include "core/maintenance/SheetReader.h"
+#include "core/spreadsheet/SheetReader.h"
 #include "ui/maintenance/U_Import.h"
 #include "ui/widgets/DataGrid.h"
 
@@ -83,7 +83,8 @@ private slots:
     {
         TestHome home;
         SheetData sheet;
-        SheetReader::parseCsv("编号,姓名\nKH1,张三\n", &sheet);
+        QString error;
+        SheetReader::parseCsv("编号,姓名\nKH1,张三\n", &sheet, &error);
         sheet.finish();
         home.exec(QStringLiteral("update T_Import set F_Field=' ' where ImportID>2"));
         TFrm_Import dlg(sheet, QStringLiteral("custom"));
