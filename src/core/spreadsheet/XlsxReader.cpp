@@ -446,7 +446,7 @@ bool readXlsx(ZipArchive &zip, const QString &sheetName, SheetData *sheet, QStri
     }
     std::vector<bool> dateFormats;
     for (const Relation &r : book.relations) {
-        if (r.type == u"styles" && !readStyles(zip, r.target, &dateFormats, error))
+        if (r.type == u"styles" && zip.contains(r.target) && !readStyles(zip, r.target, &dateFormats, error))
             return false;
         if (r.type == u"sharedStrings" && zip.contains(r.target) && !readSharedStrings(zip, r.target, sheet, error))
             return false;
