@@ -21,7 +21,7 @@ const QString kFixtures = QStringLiteral(AFTERSALES_SOURCE_DIR "/tests/fixtures/
 // A workbook around one sheet part (and a shared-string table and styles
 // when given), its parts deflated.
 QByteArray workbook(const QByteArray &sheetData, const QByteArray &shared = {}, const QByteArray &styles = {},
-                    quint16 method = 8)
+                    quint16 method = 8, const QByteArray &sheetTarget = "worksheets/sheet1.xml")
 {
     QList<QPair<QByteArray, QByteArray>> parts{
             {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
@@ -35,7 +35,7 @@ QByteArray workbook(const QByteArray &sheetData, const QByteArray &shared = {}, 
              "<sheets><sheet name=\"客户\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
             {"xl/_rels/workbook.xml.rels",
              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"" + sheetTarget + "\"/>"
              "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
              "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
              "</Relationships>"},
@@ -230,8 +230,7 @@ private slots:
         QByteArray noSheets = SheetFixtures::zipArchive({{"[Content_Types].xml", "<Types/>"},
                                                          {"xl/workbook.xml", "<workbook><sheets/></workbook>"}});
         QTest::newRow("no sheets") << noSheets << "没有工作表";
-        QByteArray broken = workbook("<row r=\"1\"><c><v>1</v></c></row>");
-        broken.replace("worksheets/sheet1.xml\"/>", "worksheets/sheet9.xml\"/>");
+        const QByteArray broken = workbook("<row r=\"1\"><c><v>1</v></c></row>", {}, {}, 8, "worksheets/sheet9.xml");
         QTest::newRow("broken relation") << broken << "找不到工作表“客户”";
         QTest::newRow("no workbook") << SheetFixtures::zipArchive({{"[Content_Types].xml", "<Types/>"}}) << "缺少部件";
         QTest::newRow("no sheet data")
