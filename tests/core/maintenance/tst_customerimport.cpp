@@ -50,6 +50,16 @@ SheetFixtures::Grid shopSheet()
     };
 }
 
+CustomerImport::Options options(int commitEvery, bool dryRun = false,
+                                std::function<void(int, int)> progress = {})
+{
+    CustomerImport::Options o;
+    o.commitEvery = commitEvery;
+    o.dryRun = dryRun;
+    o.progress = std::move(progress);
+    return o;
+}
+
 CustomerImport::Result importFile(TestHome &home, const QString &path, const CustomerImport::Options &options = {})
 {
     SheetData sheet;
@@ -154,7 +164,7 @@ private slots:
                                       {QStringLiteral("KH001"), QStringLiteral("甲"), QString()},
                                       {code, QStringLiteral("乙"), cell},
                                       {QStringLiteral("KH003"), QStringLiteral("丙"), QStringLiteral("1990/5/6")}}));
-        const CustomerImport::Result result = importFile(home, path, {false, 1, {}});
+        const CustomerImport::Result result = importFile(home, path, options(1));
         QVERIFY2(result.completed, qPrintable(result.error));
         QCOMPARE(result.succeeded, 2);
         QCOMPARE(result.failed, 1);
@@ -201,7 +211,7 @@ private slots:
         const QString path = home.path() + QStringLiteral("empty.xls");
         QVERIFY(SheetFixtures::write(path, Kind::Xls, {shopSheet().first()}));
         int calls = 0;
-        const CustomerImport::Result result = importFile(home, path, {false, 5000, [&](int, int) { ++calls; }});
+        const CustomerImport::Result result = importFile(home, path, options(5000, false, [&](int, int) { ++calls; }));
         QVERIFY(result.completed);
         QCOMPARE(CustomerImport::resultText(result), QStringLiteral("导入数据完成,导入成功 0 条,导入失败 0 条"));
         QCOMPARE(calls, 1);
@@ -214,7 +224,7 @@ private slots:
         mapShopSheet(home);
         const QString path = home.path() + QStringLiteral("shop.ods");
         QVERIFY(SheetFixtures::write(path, Kind::Ods, shopSheet()));
-        const CustomerImport::Result result = importFile(home, path, {true, 1, {}});
+        const CustomerImport::Result result = importFile(home, path, options(1, true));
         QVERIFY(result.completed);
         QCOMPARE(result.succeeded, 3);
         QCOMPARE(result.failed, 1);
@@ -235,10 +245,10 @@ private slots:
         QVERIFY(SheetFixtures::write(path, Kind::CsvUtf8, grid));
         QList<int> done;
         const CustomerImport::Result result =
-                importFile(home, path, {false, 50, [&](int d, int total) {
+                importFile(home, path, options(50, false, [&](int d, int total) {
                                             QCOMPARE(total, rows);
                                             done << d;
-                                        }});
+                                        }));
         QCOMPARE(result.succeeded, rows);
         QCOMPARE(done, QList<int>({CustomerImport::ProgressInterval, CustomerImport::ProgressInterval * 2, rows}));
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), rows);
