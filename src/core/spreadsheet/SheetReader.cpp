@@ -407,10 +407,13 @@ QString otherKind(const QByteArray &head)
             return kind;
     if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
         return QString();
+    // Text may hold a stray control character (a NUL in a cell is refused
+    // with its row); a file full of them is no text.
+    qsizetype controls = 0;
     for (const char c : head)
-        if (c == 0 || (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A))
-            return QStringLiteral("二进制文件");
-    return QString();
+        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A)
+            ++controls;
+    return controls > 8 && controls * 100 > head.size() ? QStringLiteral("二进制文件") : QString();
 }
 
 constexpr qint64 MaxTextFile = qint64(512) << 20;

@@ -267,7 +267,7 @@ private slots:
     void truncatedFiles()
     {
         QTemporaryDir dir;
-        for (const QString name : {QStringLiteral("libreoffice.xlsx"), QStringLiteral("gnumeric.ods")}) {
+        for (const QString &name : {QStringLiteral("libreoffice.xlsx"), QStringLiteral("gnumeric.ods")}) {
             QFile source(kFixtures + name);
             QVERIFY(source.open(QIODevice::ReadOnly));
             const QByteArray whole = source.readAll();
@@ -340,7 +340,7 @@ private slots:
         QTest::newRow("quote open to the end") << QByteArray("a,b\n1,2\n3,\"open\n4,5\n") << "第 3 行的引号没有结束";
         QTest::newRow("PDF") << QByteArray("%PDF-1.4\n...") << "PDF";
         QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "图片";
-        QTest::newRow("binary") << QByteArray("ab\0\1\2cd", 7) << "二进制";
+        QTest::newRow("binary") << QByteArray("ab\0\1\2cd\3\4\5\6\7\10\16\17", 14) << "二进制";
         QTest::newRow("empty file") << QByteArray() << "没有数据";
     }
     void refusedTexts()
