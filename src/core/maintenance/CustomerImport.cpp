@@ -173,20 +173,44 @@ bool readPairs(const QSqlDatabase &db, QList<Pair> *pairs, QString *error)
 
 bool prefillHeadings(const QSqlDatabase &db, const QStringList &headings, QString *error)
 {
-    QSqlQuery ids(db);
-    ids.prepare(QStringLiteral("select ImportID from T_Import where tablename=? order by ImportID"));
-    ids.addBindValue(QString::fromLatin1(TableKey));
-    if (!exec(ids, error))
+    QSqlQuery rows(db);
+    rows.prepare(QStringLiteral("select ImportID, FieldName, F_Field from T_Import where tablename=? order by ImportID"));
+    rows.addBindValue(QString::fromLatin1(TableKey));
+    if (!exec(rows, error))
         return false;
-    QVariantList keys;
-    while (ids.next() && keys.size() < headings.size())
-        keys << ids.value(0);
-    ids.finish();
+    struct Row {
+        QVariant key;
+        QString caption, heading;
+        qsizetype match = -1;   // index in headings
+    };
+    QList<Row> map;
+    while (rows.next())
+        map.append({rows.value(0), rows.value(1).toString().trimmed(), rows.value(2).toString().trimmed()});
+    rows.finish();
+    // A heading that is a row's caption or the heading it had goes to that
+    // row; the j-th of the other rows takes the j-th heading when no row
+    // took it by its text.
+    QList<bool> used(headings.size(), false);
+    for (const bool byCaption : {true, false}) {
+        for (Row &row : map) {
+            const QString &text = byCaption ? row.caption : row.heading;
+            const qsizetype at = row.match < 0 && !text.isEmpty() ? headings.indexOf(text) : -1;
+            if (at >= 0 && !used[at]) {
+                row.match = at;
+                used[at] = true;
+            }
+        }
+    }
+    for (qsizetype j = 0; j < map.size() && j < headings.size(); ++j)
+        if (map[j].match < 0 && !used[j])
+            map[j].match = j;
     QSqlQuery update(db);
     update.prepare(QStringLiteral("update T_Import set F_Field=? where ImportID=?"));
-    for (int j = 0; j < keys.size(); ++j) {
-        update.addBindValue(headings[j]);
-        update.addBindValue(keys[j]);
+    for (const Row &row : map) {
+        if (row.match < 0)
+            continue;
+        update.addBindValue(headings[row.match]);
+        update.addBindValue(row.key);
         if (!exec(update, error))
             return false;
     }

@@ -31,8 +31,10 @@ struct Pair {
 // column is not imported).
 bool readPairs(const QSqlDatabase &db, QList<Pair> *pairs, QString *error);
 
-// Offers a new sheet's headings in the map: the j-th map row (ImportID order)
-// takes the j-th heading; rows past the last heading keep theirs.
+// Offers a new sheet's headings in the map: a heading equal to a map row's
+// caption (FieldName) or to the heading it had goes to that row; then the
+// j-th map row (ImportID order) not matched takes the j-th heading if no row
+// took it. Rows left keep theirs.
 bool prefillHeadings(const QSqlDatabase &db, const QStringList &headings, QString *error);
 
 struct RowFailure {

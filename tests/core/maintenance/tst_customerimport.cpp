@@ -421,6 +421,32 @@ private slots:
         QVERIFY2(r.out.startsWith(QStringLiteral("导入数据完成,导入成功 3 条,导入失败 1 条")), qPrintable(r.out + r.err));
     }
 
+    // An import cut short (here the connection goes away after 200 rows)
+    // says why, never with an empty reason, and how many rows it stored.
+    void cutShort()
+    {
+        TestHome home;
+        mapHeadings(home, {{QStringLiteral("CustCode"), QStringLiteral("编号")}});
+        SheetFixtures::Grid grid{{QStringLiteral("编号")}};
+        for (int i = 1; i <= 450; ++i)
+            grid.append({QStringLiteral("KH%1").arg(i)});
+        const QString path = home.path() + QStringLiteral("cut.csv");
+        QVERIFY(SheetFixtures::write(path, Kind::CsvUtf8, grid));
+        QSqlDatabase db = home.data()->ADOConnection1();
+        const CustomerImport::Result result = importFile(home, path, options(100, false, [&](int done, int) {
+                                                             if (done == 200)
+                                                                 db.close();
+                                                         }));
+        QVERIFY(!result.completed);
+        QVERIFY(!result.error.trimmed().isEmpty());
+        QCOMPARE(result.stored, 200);
+        const QString text = CustomerImport::resultText(result);
+        QVERIFY2(text.startsWith(QStringLiteral("导入中断: ")) && text.endsWith(QStringLiteral("中断前已保存 200 条")),
+                 qPrintable(text));
+        QVERIFY(db.open());
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 200);
+    }
+
     // Two workstations import into one database at once: the second waits
     // for the first one's batches, and no row is lost.
     void twoImportsAtOnce()
@@ -450,17 +476,27 @@ private slots:
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 2 * rows);
     }
 
+    void prefill_data()
+    {
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<QStringList>("map");   // the first four map rows' headings after
+        // The seed's first rows: 编号, 客户姓名, 会员级别, 性别 (captions and headings).
+        QTest::newRow("no heading known: j-th takes j-th") << QStringList{"A", "B"} << QStringList{"A", "B", "会员级别", "性别"};
+        QTest::newRow("known headings in another order")
+                << QStringList{"客户姓名", "编号", "X"} << QStringList{"编号", "客户姓名", "X", "性别"};
+        QTest::newRow("a known heading further on")
+                << QStringList{"Y", "性别"} << QStringList{"Y", "客户姓名", "会员级别", "性别"};
+    }
+    // Headings go to the map rows that name them; the rest as by position.
     void prefill()
     {
+        QFETCH(QStringList, headings);
+        QFETCH(QStringList, map);
         TestHome home;
         QString error;
-        QVERIFY(CustomerImport::prefillHeadings(home.data()->ADOConnection1(), {"A", "B"}, &error));
-        QSqlQuery q(home.data()->ADOConnection1());
-        q.exec(QStringLiteral("select F_Field from T_Import where tablename='custom' order by ImportID"));
-        QStringList headings;
-        while (q.next())
-            headings << q.value(0).toString();
-        QCOMPARE(headings.mid(0, 3), QStringList({"A", "B", "会员级别"}));
+        QVERIFY(CustomerImport::prefillHeadings(home.data()->ADOConnection1(), headings, &error));
+        QCOMPARE(home.texts(QStringLiteral("select F_Field from T_Import where tablename='custom' order by ImportID")).mid(0, 4),
+                 map);
     }
 
     void cellTexts_data()
