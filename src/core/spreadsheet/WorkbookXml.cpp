@@ -11,7 +11,24 @@ bool read(ZipArchive &zip, const QString &part, const std::function<bool(QXmlStr
     QXmlStreamReader xml;
     int depth = 0;
     bool ended = false;
+    std::size_t run = 0;   // bytes since the last '<' or '>'
     const bool read = zip.read(part, [&](const char *data, std::size_t size) {
+        // The XML reader holds a text or a tag whole before it hands it on;
+        // one longer than any cell may be is refused before it takes the
+        // memory.
+        // (A piece is far shorter than the limit, so only the stretch that
+        // runs over from earlier pieces counts.)
+        std::size_t first = 0;
+        while (first < size && data[first] != '<' && data[first] != '>')
+            ++first;
+        if (run + first > MaxRunBytes) {
+            *error = QStringLiteral("部件 %1 中有一段超过 %2 MB 的文字，不是正常的工作簿").arg(part).arg(MaxRunBytes >> 20);
+            return false;
+        }
+        std::size_t last = size;
+        while (last > first && data[last - 1] != '<' && data[last - 1] != '>')
+            --last;
+        run = first == size ? run + size : size - last;
         xml.addData(QByteArray(data, qsizetype(size)));
         for (;;) {
             const QXmlStreamReader::TokenType token = xml.readNext();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cstddef>
 #include <functional>
 
 class ZipArchive;
@@ -13,6 +14,9 @@ namespace WorkbookXml {
 
 // Deeper nesting than this is no workbook a spreadsheet program wrote.
 constexpr int MaxDepth = 256;
+// The longest stretch of a part without a tag: the longest cell text
+// (SheetData::MaxCellBytes) written with XML's escapes fits.
+constexpr std::size_t MaxRunBytes = std::size_t(128) << 20;
 
 // Feeds the part's tokens to onToken, which returns false to stop (having
 // set *error). False with *error set when the part is missing, damaged, not
