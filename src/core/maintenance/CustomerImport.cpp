@@ -405,18 +405,16 @@ public:
                      && m_insert.prepare(QStringLiteral("insert into Custom (%1) values (%2)")
                                                  .arg(plan.columns.join(u','), marks.join(u',')))
                      && m_update.prepare(QStringLiteral("update Custom set %1 where CustCode=?").arg(sets.join(u',')));
+        m_savepoints = SqlDialect::isPostgres(m_db);
         if (!m_prepared)
             for (QSqlQuery *q : {&m_taken, &m_insert, &m_update})
                 if (q->lastError().isValid() && m_error.isEmpty())
                     m_error = failureText(q->lastError());
-        keepSavepointsInMemory();
     }
     ~Writer()
     {
         if (m_inBatch)
             m_db.rollback();
-        if (m_tempStore)
-            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA temp_store=%1").arg(m_tempStore->toInt()));
     }
 
     bool isPrepared() const { return m_prepared; }
@@ -460,27 +458,22 @@ public:
     }
 
     enum class Stored { Inserted, Updated, Failed, Broken };
-    // Stores one row under a savepoint: Failed with *reason when the row
-    // alone is refused, Broken when the batch cannot go on.
+    // Stores one row: Failed with *reason when the row alone is refused,
+    // Broken when the batch cannot go on. On PostgreSQL a failed statement
+    // ends the transaction, so each row runs under a savepoint; SQLite undoes
+    // a refused statement alone and the row needs none.
     Stored store(const RowValues &row, bool update, QString *reason)
     {
-        if (!plain("SAVEPOINT import_row"))
+        if (m_savepoints && !plain("SAVEPOINT import_row"))
             return Stored::Broken;
-        m_taken.bindValue(0, row.number);
-        bool ok = exec(m_taken, reason);
-        const bool taken = ok && m_taken.next();
-        m_taken.finish();
-        Stored outcome = Stored::Failed;
-        if (ok && taken && !update) {
-            *reason = QStringLiteral("编号重复: %1").arg(row.number);
-        } else if (ok) {
-            QSqlQuery &q = taken ? m_update : m_insert;
-            for (int c = 0; c < row.values.size(); ++c)
-                q.bindValue(c, row.values[c]);
-            if (taken)
-                q.bindValue(int(row.values.size()), row.number);
-            if (exec(q, reason))
-                outcome = taken ? Stored::Updated : Stored::Inserted;
+        QSqlError failure;
+        const Stored outcome = write(row, update, reason, &failure);
+        if (!m_savepoints) {
+            if (outcome == Stored::Failed && failure.isValid() && !isRowRefusal(failure)) {
+                m_error = *reason;
+                return Stored::Broken;
+            }
+            return outcome;
         }
         if (outcome != Stored::Failed)
             return plain("RELEASE SAVEPOINT import_row") ? outcome : Stored::Broken;
@@ -490,6 +483,42 @@ public:
     }
 
 private:
+    Stored write(const RowValues &row, bool update, QString *reason, QSqlError *failure)
+    {
+        m_taken.bindValue(0, row.number);
+        if (!m_taken.exec()) {
+            *failure = m_taken.lastError();
+            *reason = failureText(*failure);
+            return Stored::Failed;
+        }
+        const bool taken = m_taken.next();
+        m_taken.finish();
+        if (taken && !update) {
+            *reason = QStringLiteral("编号重复: %1").arg(row.number);
+            return Stored::Failed;
+        }
+        QSqlQuery &q = taken ? m_update : m_insert;
+        for (int c = 0; c < row.values.size(); ++c)
+            q.bindValue(c, row.values[c]);
+        if (taken)
+            q.bindValue(int(row.values.size()), row.number);
+        if (!q.exec()) {
+            *failure = q.lastError();
+            *reason = failureText(*failure);
+            return Stored::Failed;
+        }
+        return taken ? Stored::Updated : Stored::Inserted;
+    }
+
+    // SQLite refused the row's own values (a constraint or a trigger); any
+    // other error (disk full, I/O) may have ended the transaction.
+    static bool isRowRefusal(const QSqlError &e)
+    {
+        bool ok = false;
+        const int code = e.nativeErrorCode().toInt(&ok) & 0xFF;
+        return ok && (code == 19 /* SQLITE_CONSTRAINT */ || code == 20 /* SQLITE_MISMATCH */);
+    }
+
     // Another workstation held SQLite's write lock longer than the busy
     // wait; the batch waits this long in all before it gives up.
     static constexpr qint64 kLongestWait = 10 * 60 * 1000;
@@ -510,27 +539,12 @@ private:
         return false;
     }
 
-    // SQLite keeps what a savepoint may have to restore in a temporary file
-    // unless told to keep it in memory; with a savepoint per row that file
-    // would be written for every row. The setting is the connection's own
-    // and is put back afterwards.
-    void keepSavepointsInMemory()
-    {
-        if (SqlDialect::isPostgres(m_db))
-            return;
-        QSqlQuery pragma(m_db);
-        if (pragma.exec(QStringLiteral("PRAGMA temp_store")) && pragma.next()) {
-            m_tempStore = pragma.value(0);
-            pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-        }
-    }
-
     QSqlDatabase m_db;
     QSqlQuery m_taken, m_insert, m_update;
     bool m_prepared = false;
+    bool m_savepoints = false;
     bool m_inBatch = false;
     QString m_error;
-    std::optional<QVariant> m_tempStore;
 };
 
 // Every row counted as failed with one reason; nothing is written.
