@@ -406,6 +406,7 @@ public:
                                                  .arg(plan.columns.join(u','), marks.join(u',')))
                      && m_update.prepare(QStringLiteral("update Custom set %1 where CustCode=?").arg(sets.join(u',')));
         m_savepoints = SqlDialect::isPostgres(m_db);
+        m_uniqueNumbers = hasUniqueNumbers();
         if (!m_prepared)
             for (QSqlQuery *q : {&m_taken, &m_insert, &m_update})
                 if (q->lastError().isValid() && m_error.isEmpty())
@@ -485,29 +486,68 @@ public:
 private:
     Stored write(const RowValues &row, bool update, QString *reason, QSqlError *failure)
     {
-        m_taken.bindValue(0, row.number);
-        if (!m_taken.exec()) {
-            *failure = m_taken.lastError();
+        // Where the database keeps numbers unique, the insert itself tells a
+        // taken number; elsewhere the number is looked up first.
+        bool taken = false;
+        if (!m_uniqueNumbers) {
+            m_taken.bindValue(0, row.number);
+            if (!m_taken.exec()) {
+                *failure = m_taken.lastError();
+                *reason = failureText(*failure);
+                return Stored::Failed;
+            }
+            taken = m_taken.next();
+            m_taken.finish();
+        }
+        if (!taken && bindAndRun(m_insert, row, false, failure))
+            return Stored::Inserted;
+        if (!taken && !(m_uniqueNumbers && isTakenNumber(*failure))) {
             *reason = failureText(*failure);
             return Stored::Failed;
         }
-        const bool taken = m_taken.next();
-        m_taken.finish();
-        if (taken && !update) {
+        if (!update) {
+            *failure = QSqlError();
             *reason = QStringLiteral("编号重复: %1").arg(row.number);
             return Stored::Failed;
         }
-        QSqlQuery &q = taken ? m_update : m_insert;
+        if (bindAndRun(m_update, row, true, failure))
+            return Stored::Updated;
+        *reason = failureText(*failure);
+        return Stored::Failed;
+    }
+
+    static bool bindAndRun(QSqlQuery &q, const RowValues &row, bool byNumber, QSqlError *failure)
+    {
         for (int c = 0; c < row.values.size(); ++c)
             q.bindValue(c, row.values[c]);
-        if (taken)
+        if (byNumber)
             q.bindValue(int(row.values.size()), row.number);
-        if (!q.exec()) {
-            *failure = q.lastError();
-            *reason = failureText(*failure);
-            return Stored::Failed;
-        }
-        return taken ? Stored::Updated : Stored::Inserted;
+        if (q.exec())
+            return true;
+        *failure = q.lastError();
+        return false;
+    }
+
+    static bool isTakenNumber(const QSqlError &e)
+    {
+        return DatabaseError::isDuplicate(e.text()) && e.text().contains(kNumber, Qt::CaseInsensitive);
+    }
+
+    // SQLite with the unique index on customer numbers (every database made
+    // from our schema has it).
+    bool hasUniqueNumbers()
+    {
+        if (SqlDialect::isPostgres(m_db))
+            return false;
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("select sql from sqlite_master where type='index' and tbl_name='Custom'")))
+            return false;
+        static const QRegularExpression unique(QStringLiteral("^\\s*create\\s+unique\\s+index\\s+\\S+\\s+on\\s+\\S+\\s*\\(\\s*\\\"?custcode\\\"?\\s*\\)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        while (q.next())
+            if (unique.match(q.value(0).toString()).hasMatch())
+                return true;
+        return false;
     }
 
     // SQLite refused the row's own values (a constraint or a trigger); any
@@ -543,6 +583,7 @@ private:
     QSqlQuery m_taken, m_insert, m_update;
     bool m_prepared = false;
     bool m_savepoints = false;
+    bool m_uniqueNumbers = false;
     bool m_inBatch = false;
     QString m_error;
 };
