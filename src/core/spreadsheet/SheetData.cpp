@@ -60,6 +60,7 @@ void SheetData::clear()
 {
     m_rows.clear();
     m_cellCount = 0;
+    m_unordered = false;
     m_pool.clear();
     m_shared.clear();
     m_dateFormats.clear();
@@ -70,7 +71,8 @@ void SheetData::clear()
 
 // The cell at row and column, added when new; null outside the sheet or when
 // the sheet is full. Readers give a row's cells in column order, so a new
-// cell almost always goes last.
+// cell goes last; one out of order goes last too and finish() puts the row in
+// order (a file in reverse order must not cost a move of the row per cell).
 SheetData::Cell *SheetData::cellAt(int row, int column)
 {
     if (row < 0 || column < 0 || row >= MaxRows || column >= MaxColumns)
@@ -81,19 +83,35 @@ SheetData::Cell *SheetData::cellAt(int row, int column)
     const auto col = std::uint32_t(column);
     if (!cells.empty() && cells.back().column == col)
         return &cells.back();
-    auto at = cells.end();
-    if (!cells.empty() && cells.back().column > col) {
-        at = std::lower_bound(cells.begin(), cells.end(), col,
-                              [](const Cell &c, std::uint32_t column) { return c.column < column; });
-        if (at != cells.end() && at->column == col)
-            return &*at;
-    }
     if (isFull())
         return nullptr;
+    if (!cells.empty() && cells.back().column > col)
+        m_unordered = true;
     ++m_cellCount;
     Cell cell;
     cell.column = col;
-    return &*cells.insert(at, cell);
+    cells.push_back(cell);
+    return &cells.back();
+}
+
+// Each row in column order; of two cells in one place the later one stays.
+void SheetData::putRowsInOrder()
+{
+    if (!m_unordered)
+        return;
+    for (auto &cells : m_rows) {
+        std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) { return a.column < b.column; });
+        std::vector<Cell> kept;
+        kept.reserve(cells.size());
+        for (const Cell &c : cells) {
+            if (!kept.empty() && kept.back().column == c.column)
+                kept.back() = c;
+            else
+                kept.push_back(c);
+        }
+        cells.swap(kept);
+    }
+    m_unordered = false;
 }
 
 const SheetData::Cell *SheetData::find(int row, int column) const
@@ -220,6 +238,7 @@ void SheetData::setDateFormats(std::vector<bool> isDate, int originYear, int ori
 
 void SheetData::finish()
 {
+    putRowsInOrder();
     // A number shown as a date becomes a date: days since the origin, the
     // fraction the time of day.
     for (auto &cells : m_rows) {

@@ -83,12 +83,14 @@ private:
         std::uint64_t payload = 0;
     };
     Cell *cellAt(int row, int column);
+    void putRowsInOrder();
     const Cell *find(int row, int column) const;
     QString poolText(std::uint64_t payload) const;
     std::uint64_t pooled(const char *utf8, std::size_t length);
 
     std::vector<std::vector<Cell>> m_rows;   // each row's cells in column order
     std::size_t m_cellCount = 0;
+    bool m_unordered = false;   // some row has a cell before an earlier-written one
     std::string m_pool;
     std::vector<std::uint64_t> m_shared;   // shared text index -> pooled range
     std::vector<bool> m_dateFormats;

@@ -8,6 +8,7 @@
 #include "core/spreadsheet/SheetReader.h"
 #include "core/spreadsheet/SpreadsheetFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,14 @@ QStringList rowTexts(const SheetData &sheet, int row)
     for (int c = 0; c < sheet.columnCount(); ++c)
         texts << sheet.text(row, c);
     return texts;
+}
+
+QByteArray columnName(int column)
+{
+    QByteArray name;
+    for (; column > 0; column = (column - 1) / 26)
+        name.prepend(char('A' + (column - 1) % 26));
+    return name;
 }
 
 long peakKilobytes()
@@ -212,6 +221,32 @@ private slots:
         QCOMPARE(sheet.rowCount(), 20000);
         QCOMPARE(sheet.text(19999, SheetData::MaxColumns - 1), QStringLiteral("1"));
         QVERIFY2(peakKilobytes() - before < 200 * 1024, qPrintable(QString::number(peakKilobytes() - before)));
+    }
+
+    // Cells in reverse order, and one place written twice, read as the
+    // program shows them (the later value) without slowing down.
+    void cellsOutOfOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("reverse.xlsx"));
+        QByteArray rows;
+        for (int r = 1; r <= 200; ++r) {
+            rows += "<row r=\"" + QByteArray::number(r) + "\">";
+            for (int c = 4000; c >= 1; --c)
+                rows += "<c r=\"" + columnName(c) + QByteArray::number(r) + "\"><v>" + QByteArray::number(c) + "</v></c>";
+            rows += "<c r=\"A" + QByteArray::number(r) + "\"><v>0</v></c></row>";
+        }
+        QVERIFY(writeFile(path, workbook(rows)));
+        QElapsedTimer timer;
+        timer.start();
+        SheetData sheet;
+        QString error;
+        QVERIFY2(SheetReader::read(path, &sheet, &error), qPrintable(error));
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(sheet.columnCount(), 4000);
+        QCOMPARE(sheet.text(199, 0), QStringLiteral("0"));
+        QCOMPARE(sheet.text(199, 1), QStringLiteral("2"));
+        QCOMPARE(sheet.text(0, 3999), QStringLiteral("4000"));
     }
 
     void hostileWorkbooks_data()
