@@ -1,8 +1,35 @@
 #include "core/spreadsheet/WorkbookXml.h"
 
+#include "core/spreadsheet/XmlScanner.h"
 #include "core/spreadsheet/ZipArchive.h"
 
+#include <cstring>
+
 namespace WorkbookXml {
+
+namespace {
+
+// A text or a tag is held whole until it ends, and each one starts with '<'
+// ('<' stands nowhere else in XML); a stretch without one longer than any
+// cell may be is refused before it takes the memory. (A piece is far
+// shorter than the limit, so only the stretch that runs over from earlier
+// pieces counts.)
+bool withinRun(const QString &part, const char *data, std::size_t size, std::size_t *run, QString *error)
+{
+    const void *first = std::memchr(data, '<', size);
+    const std::size_t before = first ? std::size_t(static_cast<const char *>(first) - data) : size;
+    if (*run + before > MaxRunBytes) {
+        *error = QStringLiteral("部件 %1 中有一段超过 %2 MB 的文字，不是正常的工作簿").arg(part).arg(MaxRunBytes >> 20);
+        return false;
+    }
+    std::size_t last = size;
+    while (last > before && data[last - 1] != '<')
+        --last;
+    *run = first ? size - last : *run + size;
+    return true;
+}
+
+} // namespace
 
 bool read(ZipArchive &zip, const QString &part, const std::function<bool(QXmlStreamReader &)> &onToken,
           QString *error)
@@ -11,24 +38,10 @@ bool read(ZipArchive &zip, const QString &part, const std::function<bool(QXmlStr
     QXmlStreamReader xml;
     int depth = 0;
     bool ended = false;
-    std::size_t run = 0;   // bytes since the last '<' or '>'
+    std::size_t run = 0;   // bytes since the last '<'
     const bool read = zip.read(part, [&](const char *data, std::size_t size) {
-        // The XML reader holds a text or a tag whole before it hands it on;
-        // one longer than any cell may be is refused before it takes the
-        // memory.
-        // (A piece is far shorter than the limit, so only the stretch that
-        // runs over from earlier pieces counts.)
-        std::size_t first = 0;
-        while (first < size && data[first] != '<' && data[first] != '>')
-            ++first;
-        if (run + first > MaxRunBytes) {
-            *error = QStringLiteral("部件 %1 中有一段超过 %2 MB 的文字，不是正常的工作簿").arg(part).arg(MaxRunBytes >> 20);
+        if (!withinRun(part, data, size, &run, error))
             return false;
-        }
-        std::size_t last = size;
-        while (last > first && data[last - 1] != '<' && data[last - 1] != '>')
-            --last;
-        run = first == size ? run + size : size - last;
         xml.addData(QByteArray(data, qsizetype(size)));
         for (;;) {
             const QXmlStreamReader::TokenType token = xml.readNext();
@@ -62,6 +75,80 @@ bool read(ZipArchive &zip, const QString &part, const std::function<bool(QXmlStr
         return false;
     }
     return true;
+}
+
+bool scan(ZipArchive &zip, const QString &part, const std::function<bool(XmlScanner &, int token)> &onToken,
+          QString *error)
+{
+    error->clear();
+    XmlScanner xml;
+    std::size_t run = 0;
+    auto fed = [&]() {
+        for (;;) {
+            const XmlScanner::Token token = xml.next();
+            switch (token) {
+            case XmlScanner::NeedMore:
+            case XmlScanner::Finished: return true;
+            case XmlScanner::Error:
+                *error = QStringLiteral("部件 %1 有误: %2").arg(part, xml.errorString());
+                return false;
+            case XmlScanner::Start:
+                if (xml.depth() > MaxDepth) {
+                    *error = QStringLiteral("部件 %1 的元素嵌套超过 %2 层").arg(part).arg(MaxDepth);
+                    return false;
+                }
+                break;
+            default: break;
+            }
+            if (!onToken(xml, token))
+                return false;
+        }
+    };
+    const bool read = zip.read(part, [&](const char *data, std::size_t size) {
+        if (!withinRun(part, data, size, &run, error))
+            return false;
+        xml.addData(data, size);
+        return fed();
+    });
+    if (!read) {
+        if (error->isEmpty())
+            *error = zip.errorString();
+        return false;
+    }
+    xml.finishData();
+    return fed();
+}
+
+void decodeEscapes(std::string *utf8)
+{
+    std::size_t at = utf8->find("_x");
+    if (at == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(utf8->size());
+    std::size_t from = 0;
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    for (; at != std::string::npos; at = utf8->find("_x", at + 1)) {
+        if (at < from || at + 7 > utf8->size() || (*utf8)[at + 6] != '_')
+            continue;
+        unsigned code = 0;
+        bool ok = true;
+        for (std::size_t i = at + 2; i < at + 6; ++i) {
+            const int v = hex((*utf8)[i]);
+            ok = ok && v >= 0;
+            code = code * 16 + unsigned(std::max(v, 0));
+        }
+        if (!ok)
+            continue;
+        out.append(*utf8, from, at - from);
+        const QByteArray c = QString(QChar(char16_t(code))).toUtf8();
+        out.append(c.constData(), std::size_t(c.size()));
+        from = at + 7;
+    }
+    out.append(*utf8, from, std::string::npos);
+    utf8->swap(out);
 }
 
 QString decodeEscapes(const QString &text)

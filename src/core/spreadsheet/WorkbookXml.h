@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
+class XmlScanner;
 class ZipArchive;
 
 // What the workbook readers share: an XML part read as it is inflated, and
@@ -23,6 +25,14 @@ constexpr std::size_t MaxRunBytes = std::size_t(128) << 20;
 // well-formed XML or nested deeper than MaxDepth.
 bool read(ZipArchive &zip, const QString &part, const std::function<bool(QXmlStreamReader &)> &onToken,
           QString *error);
+
+// The same for the large parts of an .xlsx, through XmlScanner (UTF-8,
+// names without prefixes); onToken sees Start, End and Text.
+bool scan(ZipArchive &zip, const QString &part, const std::function<bool(XmlScanner &, int token)> &onToken,
+          QString *error);
+
+// "_xHHHH_" in UTF-8 text, decoded in place.
+void decodeEscapes(std::string *utf8);
 
 // "_xHHHH_" as the character it stands for ("_x000D_" a carriage return,
 // "_x005F_" an underscore), as Office Open XML escapes what XML cannot hold.

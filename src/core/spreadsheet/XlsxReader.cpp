@@ -3,12 +3,14 @@
 #include "core/spreadsheet/SheetData.h"
 #include "core/spreadsheet/SheetFormats.h"
 #include "core/spreadsheet/WorkbookXml.h"
+#include "core/spreadsheet/XmlScanner.h"
 #include "core/spreadsheet/ZipArchive.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
 
+#include <charconv>
 #include <unordered_map>
 #include <vector>
 
@@ -49,20 +51,37 @@ struct Relation {
     QString target;   // the part
 };
 
+QString qs(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+int toInt(std::string_view s)
+{
+    int v = 0;
+    bool any = false;
+    for (const char c : s) {
+        if (c < '0' || c > '9')
+            return any ? v : 0;
+        any = true;
+        if (v > 100000000)
+            return v;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 bool readRelations(ZipArchive &zip, const QString &part, QHash<QString, Relation> *relations, QString *error)
 {
     const QString rels = relationsOf(part);
     if (!zip.contains(rels))
         return true;
     const QString folder = folderOf(part);
-    return WorkbookXml::read(zip, rels, [&](QXmlStreamReader &r) {
-        if (r.isStartElement() && r.name() == u"Relationship") {
-            const QXmlStreamAttributes a = r.attributes();
-            if (a.value(QLatin1String("TargetMode")) == u"External")
-                return true;
-            const QString type = a.value(QLatin1String("Type")).toString();
-            relations->insert(a.value(QLatin1String("Id")).toString(),
-                              {type.mid(type.lastIndexOf(u'/') + 1), resolve(folder, a.value(QLatin1String("Target")).toString())});
+    return WorkbookXml::scan(zip, rels, [&](XmlScanner &x, int token) {
+        if (token == XmlScanner::Start && x.name() == "Relationship" && x.attribute("TargetMode") != "External") {
+            const QString type = qs(x.attribute("Type"));
+            relations->insert(qs(x.attribute("Id")),
+                              {type.mid(type.lastIndexOf(u'/') + 1), resolve(folder, qs(x.attribute("Target")))});
         }
         return true;
     }, error);
@@ -87,23 +106,18 @@ bool readWorkbook(ZipArchive &zip, Workbook *book, QString *error)
         if (r.type == u"officeDocument")
             book->part = r.target;
     bool viewSeen = false;
-    const bool ok = WorkbookXml::read(zip, book->part, [&](QXmlStreamReader &r) {
-        if (!r.isStartElement())
+    const bool ok = WorkbookXml::scan(zip, book->part, [&](XmlScanner &x, int token) {
+        if (token != XmlScanner::Start)
             return true;
-        const QXmlStreamAttributes a = r.attributes();
-        if (r.name() == u"sheet") {
-            book->sheetNames << a.value(QLatin1String("name")).toString();
-            QString id;
-            for (const QXmlStreamAttribute &attribute : a)
-                if (attribute.name() == u"id")
-                    id = attribute.value().toString();
-            book->sheetRelations << id;
-        } else if (r.name() == u"workbookView" && !viewSeen) {
+        if (x.name() == "sheet") {
+            book->sheetNames << qs(x.attribute("name"));
+            book->sheetRelations << qs(x.attribute("id"));
+        } else if (x.name() == "workbookView" && !viewSeen) {
             viewSeen = true;
-            book->activeTab = a.value(QLatin1String("activeTab")).toInt();
-        } else if (r.name() == u"workbookPr") {
-            const QStringView v = a.value(QLatin1String("date1904"));
-            book->date1904 = v == u"1" || v == u"true";
+            book->activeTab = toInt(x.attribute("activeTab"));
+        } else if (x.name() == "workbookPr") {
+            const std::string_view v = x.attribute("date1904");
+            book->date1904 = v == "1" || v == "true";
         }
         return true;
     }, error);
@@ -120,18 +134,17 @@ bool readStyles(ZipArchive &zip, const QString &part, std::vector<bool> *isDate,
 {
     std::unordered_map<int, std::string> codes;
     bool inCellFormats = false;
-    return WorkbookXml::read(zip, part, [&](QXmlStreamReader &r) {
-        if (r.isEndElement() && r.name() == u"cellXfs")
+    return WorkbookXml::scan(zip, part, [&](XmlScanner &x, int token) {
+        if (token == XmlScanner::End && x.name() == "cellXfs")
             inCellFormats = false;
-        if (!r.isStartElement())
+        if (token != XmlScanner::Start)
             return true;
-        const QXmlStreamAttributes a = r.attributes();
-        if (r.name() == u"numFmt") {
-            codes[a.value(QLatin1String("numFmtId")).toInt()] = a.value(QLatin1String("formatCode")).toString().toStdString();
-        } else if (r.name() == u"cellXfs") {
+        if (x.name() == "numFmt") {
+            codes[toInt(x.attribute("numFmtId"))] = std::string(x.attribute("formatCode"));
+        } else if (x.name() == "cellXfs") {
             inCellFormats = true;
-        } else if (r.name() == u"xf" && inCellFormats) {
-            const int id = a.value(QLatin1String("numFmtId")).toInt();
+        } else if (x.name() == "xf" && inCellFormats) {
+            const int id = toInt(x.attribute("numFmtId"));
             const auto code = codes.find(id);
             isDate->push_back(code == codes.end() ? isBuiltInDate(id) : isDateFormat(id, code->second));
         }
@@ -140,49 +153,45 @@ bool readStyles(ZipArchive &zip, const QString &part, std::vector<bool> *isDate,
 }
 
 // Text of a string item (<si> or <is>): its <t>, or the <t> of each run;
-// phonetic guides (<rPh>) are not part of it.
+// phonetic guides (<rPh>) are not part of it. Kept as UTF-8.
 class TextCollector
 {
 public:
-    void start(QXmlStreamReader &r)
+    void token(XmlScanner &x, int token)
     {
-        if (r.name() == u"rPh")
-            ++m_phonetic;
-        else if (r.name() == u"t" && !m_phonetic)
-            m_inText = true;
-    }
-    void end(QXmlStreamReader &r)
-    {
-        if (r.name() == u"rPh")
-            --m_phonetic;
-        else if (r.name() == u"t")
-            m_inText = false;
-    }
-    void characters(QXmlStreamReader &r)
-    {
-        if (m_inText)
-            append(r.text());
-    }
-    void append(QStringView s)
-    {
-        if (m_text.size() + s.size() > qsizetype(SheetData::MaxCellBytes))
-            m_tooLong = true;
-        else
-            m_text += s;
+        if (token == XmlScanner::Start) {
+            if (x.name() == "rPh")
+                ++m_phonetic;
+            else if (x.name() == "t" && !m_phonetic)
+                m_inText = true;
+        } else if (token == XmlScanner::End) {
+            if (x.name() == "rPh")
+                --m_phonetic;
+            else if (x.name() == "t")
+                m_inText = false;
+        } else if (token == XmlScanner::Text && m_inText) {
+            if (m_text.size() + x.text().size() > SheetData::MaxCellBytes)
+                m_tooLong = true;
+            else
+                m_text += x.text();
+        }
     }
     // The text, its escapes decoded; empty after.
-    QString take()
+    const std::string &take()
     {
-        QString t = m_tooLong ? QString(qsizetype(SheetData::MaxCellBytes) + 1, u'x') : WorkbookXml::decodeEscapes(m_text);
+        if (m_tooLong)
+            m_text.assign(SheetData::MaxCellBytes + 1, 'x');
+        else
+            WorkbookXml::decodeEscapes(&m_text);
+        m_taken.swap(m_text);
         m_text.clear();
-        m_tooLong = false;
-        m_inText = false;
+        m_tooLong = m_inText = false;
         m_phonetic = 0;
-        return t;
+        return m_taken;
     }
 
 private:
-    QString m_text;
+    std::string m_text, m_taken;
     bool m_inText = false;
     bool m_tooLong = false;
     int m_phonetic = 0;
@@ -192,21 +201,15 @@ bool readSharedStrings(ZipArchive &zip, const QString &part, SheetData *sheet, Q
 {
     TextCollector text;
     bool inItem = false;
-    return WorkbookXml::read(zip, part, [&](QXmlStreamReader &r) {
-        if (r.isStartElement()) {
-            if (r.name() == u"si")
-                inItem = true;
-            else if (inItem)
-                text.start(r);
-        } else if (r.isEndElement()) {
-            if (r.name() == u"si") {
-                inItem = false;
-                sheet->addSharedText(text.take());
-            } else if (inItem) {
-                text.end(r);
-            }
-        } else if (r.isCharacters() && inItem) {
-            text.characters(r);
+    return WorkbookXml::scan(zip, part, [&](XmlScanner &x, int token) {
+        if (token == XmlScanner::Start && x.name() == "si") {
+            inItem = true;
+        } else if (token == XmlScanner::End && x.name() == "si") {
+            inItem = false;
+            const std::string &t = text.take();
+            sheet->addSharedText(t.data(), t.size());
+        } else if (inItem) {
+            text.token(x, token);
         }
         return true;
     }, error);
@@ -217,79 +220,97 @@ QString tooBig()
     return QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
 }
 
+bool parseNumber(const std::string &s, double *v)
+{
+    const char *begin = s.data(), *end = s.data() + s.size();
+    while (begin < end && (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r'))
+        ++begin;
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r'))
+        --end;
+    if (begin == end)
+        return false;
+    const auto result = std::from_chars(begin, end, *v);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
 // The cells of one worksheet part.
 class SheetParser
 {
 public:
     SheetParser(SheetData *sheet, QString *error) : m_sheet(sheet), m_error(error) {}
+    bool sawSheetData = false;
 
-    bool token(QXmlStreamReader &r)
+    bool token(XmlScanner &x, int token)
     {
-        if (r.isStartElement())
-            return start(r);
-        if (r.isEndElement())
-            return end(r);
-        if (r.isCharacters()) {
-            if (m_inValue) {
-                if (m_value.size() + r.text().size() > qsizetype(SheetData::MaxCellBytes))
-                    m_valueTooLong = true;
-                else
-                    m_value.append(r.text());
-            }
-            else if (m_inInline)
-                m_text.characters(r);
+        if (token == XmlScanner::Start)
+            return start(x);
+        if (token == XmlScanner::End)
+            return end(x);
+        if (m_inValue) {
+            if (m_value.size() + x.text().size() > SheetData::MaxCellBytes)
+                m_valueTooLong = true;
+            else
+                m_value += x.text();
+        } else if (m_inInline) {
+            m_text.token(x, token);
         }
         return true;
     }
 
 private:
-    bool start(QXmlStreamReader &r)
+    enum class Type { Number, Shared, Inline, Text, Bool, Date };
+
+    bool start(XmlScanner &x)
     {
-        const QXmlStreamAttributes a = r.attributes();
-        if (r.name() == u"row") {
-            const QStringView n = a.value(QLatin1String("r"));
-            m_row = n.isEmpty() ? m_row + 1 : n.toInt() - 1;
-            m_column = -1;
-            if (m_row < 0 || m_row >= SheetData::MaxRows)
-                return fail(tooBig());
-        } else if (r.name() == u"c") {
+        const std::string_view name = x.name();
+        if (m_inInline) {
+            m_text.token(x, XmlScanner::Start);
+        } else if (name == "c") {
             int row = m_row, column = m_column + 1;
-            const QStringView ref = a.value(QLatin1String("r"));
-            if (!ref.isEmpty() && !WorkbookXml::cellAddress(ref, &row, &column))
-                return fail(QStringLiteral("单元格地址“%1”有误").arg(ref.toString()));
+            const std::string_view ref = x.attribute("r");
+            if (!ref.empty() && !WorkbookXml::cellAddress(qs(ref), &row, &column))
+                return fail(QStringLiteral("单元格地址“%1”有误").arg(qs(ref)));
             if (row < 0 || row >= SheetData::MaxRows || column >= SheetData::MaxColumns)
                 return fail(tooBig());
             m_cellRow = row;
             m_column = column;
-            m_type = a.value(QLatin1String("t")).toString();
-            m_format = a.value(QLatin1String("s")).toUInt();
+            const std::string_view t = x.attribute("t");
+            m_type = t == "s" ? Type::Shared : t == "inlineStr" ? Type::Inline : t == "str" || t == "e" ? Type::Text
+                   : t == "b" ? Type::Bool : t == "d" ? Type::Date : Type::Number;
+            m_format = std::uint32_t(toInt(x.attribute("s")));
             m_value.clear();
-            m_valueTooLong = false;
+            m_valueTooLong = m_hasInline = false;
             m_inCell = true;
-        } else if (m_inCell && r.name() == u"v") {
+        } else if (m_inCell && name == "v") {
             m_inValue = true;
-        } else if (m_inCell && r.name() == u"is") {
+        } else if (m_inCell && name == "is") {
             m_inInline = true;
-        } else if (m_inInline) {
-            m_text.start(r);
+        } else if (name == "row") {
+            const std::string_view n = x.attribute("r");
+            m_row = n.empty() ? m_row + 1 : toInt(n) - 1;
+            m_column = -1;
+            if (m_row < 0 || m_row >= SheetData::MaxRows)
+                return fail(tooBig());
+        } else if (name == "sheetData") {
+            sawSheetData = true;
         }
         return true;
     }
 
-    bool end(QXmlStreamReader &r)
+    bool end(XmlScanner &x)
     {
-        if (r.name() == u"v") {
+        const std::string_view name = x.name();
+        if (name == "v") {
             m_inValue = false;
-        } else if (r.name() == u"is") {
+        } else if (name == "is") {
             m_inInline = false;
             m_inline = m_text.take();
             m_hasInline = true;
         } else if (m_inInline) {
-            m_text.end(r);
-        } else if (r.name() == u"c" && m_inCell) {
+            m_text.token(x, XmlScanner::End);
+        } else if (name == "c" && m_inCell) {
             m_inCell = false;
             store();
-            m_hasInline = false;
             if (m_sheet->isFull())
                 return fail(QStringLiteral("工作表的单元格超过 %1 个").arg(SheetData::MaxCells));
         }
@@ -300,35 +321,42 @@ private:
     {
         const int row = m_cellRow, column = m_column;
         if (m_valueTooLong) {
-            m_sheet->setText(row, column, QString(qsizetype(SheetData::MaxCellBytes) + 1, u'x'));
+            const std::string tooLong(SheetData::MaxCellBytes + 1, 'x');
+            m_sheet->setText(row, column, tooLong.data(), tooLong.size());
             return;
         }
-        const QString value = m_value.trimmed();
-        if (m_type == u"inlineStr") {
+        double number = 0;
+        switch (m_type) {
+        case Type::Inline:
             if (m_hasInline)
-                m_sheet->setText(row, column, m_inline);
-        } else if (m_type == u"s") {
-            bool ok = false;
-            const uint index = value.toUInt(&ok);
-            if (ok)
-                m_sheet->setSharedText(row, column, index);
-        } else if (m_type == u"str" || m_type == u"e") {
-            m_sheet->setText(row, column, WorkbookXml::decodeEscapes(m_value));
-        } else if (m_type == u"b") {
-            if (!value.isEmpty())
-                m_sheet->setBool(row, column, value == u"1" || value.compare(u"true", Qt::CaseInsensitive) == 0);
-        } else if (m_type == u"d") {
-            storeDate(row, column, value);
-        } else if (!value.isEmpty()) {
-            // "n" or no type: a number, a date when its format shows one.
-            bool ok = false;
-            const double number = value.toDouble(&ok);
-            if (ok)
+                m_sheet->setText(row, column, m_inline.data(), m_inline.size());
+            break;
+        case Type::Shared:
+            if (parseNumber(m_value, &number) && number >= 0 && number < 4294967296.0)
+                m_sheet->setSharedText(row, column, std::uint32_t(number));
+            break;
+        case Type::Text:
+            WorkbookXml::decodeEscapes(&m_value);
+            m_sheet->setText(row, column, m_value.data(), m_value.size());
+            break;
+        case Type::Bool:
+            if (parseNumber(m_value, &number))
+                m_sheet->setBool(row, column, number != 0);
+            else if (m_value == "true" || m_value == "false")
+                m_sheet->setBool(row, column, m_value == "true");
+            break;
+        case Type::Date:
+            storeDate(row, column, QString::fromUtf8(m_value.data(), qsizetype(m_value.size())).trimmed());
+            break;
+        case Type::Number:
+            // A number, a date when its format shows one.
+            if (parseNumber(m_value, &number))
                 m_sheet->setFormattedNumber(row, column, number, m_format);
-            else
-                m_sheet->setText(row, column, value);
-        } else if (m_hasInline) {
-            m_sheet->setText(row, column, m_inline);
+            else if (!m_value.empty())
+                m_sheet->setText(row, column, m_value.data(), m_value.size());
+            else if (m_hasInline)
+                m_sheet->setText(row, column, m_inline.data(), m_inline.size());
+            break;
         }
     }
 
@@ -356,10 +384,10 @@ private:
     SheetData *m_sheet;
     QString *m_error;
     int m_row = -1, m_column = -1, m_cellRow = 0;
-    QString m_type;
+    Type m_type = Type::Number;
     std::uint32_t m_format = 0;
-    QString m_value;
-    QString m_inline;
+    std::string m_value;
+    std::string m_inline;
     TextCollector m_text;
     bool m_inCell = false, m_inValue = false, m_valueTooLong = false, m_inInline = false, m_hasInline = false;
 };
@@ -456,13 +484,9 @@ bool readXlsx(ZipArchive &zip, const QString &sheetName, SheetData *sheet, QStri
     else
         sheet->setDateFormats(std::move(dateFormats), 1899, 12, 30);
     SheetParser parser(sheet, error);
-    bool sawSheetData = false;
-    const bool ok = WorkbookXml::read(zip, target.target, [&](QXmlStreamReader &r) {
-        if (r.isStartElement() && r.name() == u"sheetData")
-            sawSheetData = true;
-        return parser.token(r);
-    }, error);
-    if (ok && !sawSheetData) {
+    const bool ok = WorkbookXml::scan(zip, target.target, [&](XmlScanner &x, int token) { return parser.token(x, token); },
+                                      error);
+    if (ok && !parser.sawSheetData) {
         *error = QStringLiteral("工作表“%1”没有单元格数据").arg(book.sheetNames[index]);
         return false;
     }

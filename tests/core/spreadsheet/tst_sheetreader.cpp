@@ -163,6 +163,40 @@ private slots:
                               "1990-05-12 08:30:00", "x\ry", "13800138000"}));
     }
 
+    void xmlForms_data()
+    {
+        QTest::addColumn<QByteArray>("cells");
+        QTest::addColumn<QString>("text");    // A1 as read; empty: refused
+        QTest::addColumn<QString>("reason");  // part of the message when refused
+        QTest::newRow("entities, references, CDATA, comment")
+                << QByteArray("<!-- 注 --><row r=\"1\" note=\"a>b\"><c r=\"A1\" t=\"inlineStr\"><is><t>a&amp;b&#x4E2D;&#25991;&lt;"
+                              "<![CDATA[<x>&amp;]]></t></is></c><c r=\"B1\"/></row>")
+                << "a&b中文<<x>&amp;" << "";
+        QTest::newRow("prefixed names") << QByteArray("<x:row r=\"1\"><x:c r=\"A1\"><x:v>7</x:v></x:c></x:row>") << "7" << "";
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><row/>") << "" << "文档类型";
+        QTest::newRow("unknown entity") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&a;</v></c></row>") << "" << "未知的实体";
+        QTest::newRow("end tag of another element") << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</c></v></row>") << "" << "结束标记";
+        QTest::newRow("unquoted attribute") << QByteArray("<row r=1></row>") << "" << "引号";
+    }
+    // The forms of XML a workbook part may take, and what is refused.
+    void xmlForms()
+    {
+        QFETCH(QByteArray, cells);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("forms.xlsx"));
+        QVERIFY(writeFile(path, workbook(cells)));
+        SheetData sheet;
+        QString error;
+        const bool read = SheetReader::read(path, &sheet, &error);
+        QVERIFY2(read == !text.isEmpty(), qPrintable(error));
+        if (read)
+            QCOMPARE(sheet.text(0, 0), text);
+        else
+            QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
     void dateFormats_data()
     {
         QTest::addColumn<QString>("code");
