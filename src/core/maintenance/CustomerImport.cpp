@@ -251,6 +251,56 @@ struct Plan {
     QString problem;      // set: every row fails with this reason
 };
 
+// What a map row writes: its column as the table spells it, how the cell
+// converts, and why every row would fail with it.
+Target targetFor(const QSqlRecord &record, const Pair &p, int sheetColumn)
+{
+    Target t;
+    t.caption = p.caption.isEmpty() ? p.column : p.caption;
+    t.sheetColumn = sheetColumn;
+    const int field = record.indexOf(p.column);
+    if (field < 0 || p.column.compare(kKey, Qt::CaseInsensitive) == 0) {
+        t.column = p.column;
+        t.problem = QStringLiteral("客户资料中没有可以导入的字段“%1”").arg(p.column);
+    } else {
+        const QSqlField f = record.field(field);
+        t.column = f.name();
+        t.kind = kindOf(f);
+        t.emptyValue = t.kind == Kind::Text ? QVariant() : declaredDefault(f, t.kind);
+    }
+    if (t.problem.isEmpty() && t.sheetColumn < 0)
+        t.problem = QStringLiteral("表中没有列标题“%1”").arg(p.heading);
+    return t;
+}
+
+// The statement's columns: the map's, then those derived from them.
+void planColumns(const QHash<QString, int> &byColumn, const Options &options, Plan *plan)
+{
+    auto indexOf = [&](const QString &column) { return byColumn.value(column.toLower(), -1); };
+    plan->numberAt = indexOf(kNumber);
+    plan->nameAt = indexOf(kName);
+    plan->birthdayAt = indexOf(kBirthday);
+    plan->anniversaryAt = indexOf(kAnniversary);
+    for (int i = 0; i < plan->targets.size(); ++i) {
+        if (plan->targets[i].sheetColumn == -2)
+            continue;
+        plan->columns << plan->targets[i].column;
+        plan->sources << i;
+    }
+    if (plan->problem.isEmpty() && plan->sources.isEmpty())
+        plan->problem = QStringLiteral("没有对应的字段");
+    auto derive = [&](bool needed, const char *column, Source source) {
+        if (needed) {
+            plan->columns << QString::fromLatin1(column);
+            plan->sources << source;
+        }
+    };
+    derive(plan->nameAt >= 0, "pinyin", Pinyin);
+    derive(plan->birthdayAt >= 0, "sr", BirthdayMonthDay);
+    derive(plan->anniversaryAt >= 0, "jn", AnniversaryMonthDay);
+    derive(indexOf(kOperator) < 0 && !options.operatorName.isEmpty(), "F_User", Operator);
+}
+
 // The columns to write, checked against the table's real columns; a later
 // map row for the same column replaces an earlier one.
 bool makePlan(const QSqlDatabase &db, const QStringList &headings, const QList<Pair> &pairs, const Options &options,
@@ -263,27 +313,14 @@ bool makePlan(const QSqlDatabase &db, const QStringList &headings, const QList<P
     }
     QHash<QString, int> byColumn;   // lower-case column -> index in targets
     for (const Pair &p : pairs) {
-        Target t;
-        t.caption = p.caption.isEmpty() ? p.column : p.caption;
-        t.sheetColumn = int(headings.indexOf(p.heading));
-        if (t.sheetColumn < 0 && options.skipMissing)
+        const int sheetColumn = int(headings.indexOf(p.heading));
+        if (sheetColumn < 0 && options.skipMissing)
             continue;
-        const int field = record.indexOf(p.column);
-        if (field < 0 || p.column.compare(kKey, Qt::CaseInsensitive) == 0) {
-            t.column = p.column;
-            t.problem = QStringLiteral("客户资料中没有可以导入的字段“%1”").arg(p.column);
-        } else {
-            const QSqlField f = record.field(field);
-            t.column = f.name();
-            t.kind = kindOf(f);
-            t.emptyValue = t.kind == Kind::Text ? QVariant() : declaredDefault(f, t.kind);
-        }
-        if (t.problem.isEmpty() && t.sheetColumn < 0)
-            t.problem = QStringLiteral("表中没有列标题“%1”").arg(p.heading);
+        const Target t = targetFor(record, p, sheetColumn);
         const QString key = t.column.toLower();
-        if (byColumn.contains(key))
+        if (byColumn.contains(key)) {
             plan->targets[byColumn.value(key)] = t;
-        else {
+        } else {
             byColumn.insert(key, int(plan->targets.size()));
             plan->targets.append(t);
         }
@@ -291,37 +328,13 @@ bool makePlan(const QSqlDatabase &db, const QStringList &headings, const QList<P
     for (const Target &t : plan->targets)
         if (plan->problem.isEmpty() && !t.problem.isEmpty())
             plan->problem = t.problem;
-
     // Values the editor derives are computed, whatever the map says of them.
     for (const char *derived : {"pinyin", "sr", "jn"}) {
         const int i = byColumn.value(QString::fromLatin1(derived), -1);
         if (i >= 0)
             plan->targets[i].sheetColumn = -2;
     }
-    auto indexOf = [&](const QString &column) { return byColumn.value(column.toLower(), -1); };
-    plan->numberAt = indexOf(kNumber);
-    plan->nameAt = indexOf(kName);
-    plan->birthdayAt = indexOf(kBirthday);
-    plan->anniversaryAt = indexOf(kAnniversary);
-
-    for (int i = 0; i < plan->targets.size(); ++i) {
-        if (plan->targets[i].sheetColumn == -2)
-            continue;
-        plan->columns << plan->targets[i].column;
-        plan->sources << i;
-    }
-    auto derive = [&](int at, const char *column, Source source) {
-        if (at >= 0) {
-            plan->columns << QString::fromLatin1(column);
-            plan->sources << source;
-        }
-    };
-    derive(plan->nameAt, "pinyin", Pinyin);
-    derive(plan->birthdayAt, "sr", BirthdayMonthDay);
-    derive(plan->anniversaryAt, "jn", AnniversaryMonthDay);
-    derive(indexOf(kOperator) < 0 && !options.operatorName.isEmpty() ? 0 : -1, "F_User", Operator);
-    if (plan->problem.isEmpty() && plan->sources.isEmpty())
-        plan->problem = QStringLiteral("没有对应的字段");
+    planColumns(byColumn, options, plan);
     return true;
 }
 
