@@ -7,7 +7,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/U_Data.h"
 #include "core/maintenance/CustomerImport.h"
-#include "core/maintenance/SheetReader.h"
+#include "core/spreadsheet/SheetReader.h"
 
 #include <QDate>
 #include <QFile>

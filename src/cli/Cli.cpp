@@ -80,7 +80,10 @@ const std::vector<Command> &commands()
         {"migrate", "migrate --from FILE.db --to URL",
          "把 SQLite 数据库文件的全部数据迁移到 PostgreSQL 服务器上的新数据库 URL（postgresql://…；编号保留，行数核对；目标已有数据时拒绝）",
          [](Context &c) { return CliMaintenance::migrate(c.args, c.out, c.err, isatty(fileno(stderr))); }},
-        {"import", "import FILE [--dry-run]", "按导入窗口保存的字段对应，把表格（.xls、.xlsx、.ods、.csv）中的客户导入数据库；--dry-run 只检查不保存",
+        {"import", "import FILE [--sheet NAME] [--update] [--skip-missing] [--dry-run]",
+         "按导入窗口保存的字段对应，把表格（.xls、.xlsx、.ods、.csv、制表符分隔的文本、网页表格）中的客户导入数据库；"
+         "--sheet 选择工作表（默认打开时显示的那一页）；--update 按编号更新已有客户；"
+         "--skip-missing 不导入表中没有的列标题；--dry-run 只检查不保存",
          [](Context &c) {
              const auto data = c.openDatabase();
              return data ? CliImport::run(*data, c.args, c.out, c.err, isatty(fileno(stderr))) : 1;

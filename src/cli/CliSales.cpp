@@ -1,7 +1,7 @@
 #include "cli/CliSales.h"
 #include "core/db/DatasetModel.h"
 #include "core/db/U_Data.h"
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 #include "core/sales/SalesReport.h"
 
 #include <QDate>

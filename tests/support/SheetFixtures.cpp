@@ -1,12 +1,14 @@
 #include "SheetFixtures.h"
 
 #include "core/base/TextCodec.h"
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 
 #include <QDate>
 #include <QFile>
 
 #include <array>
+
+#include <zlib.h>
 
 namespace SheetFixtures {
 
@@ -33,23 +35,40 @@ quint32 crc32(const QByteArray &data)
 void le16(QByteArray &b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
 void le32(QByteArray &b, quint32 v) { le16(b, quint16(v & 0xFFFF)); le16(b, quint16(v >> 16)); }
 
-// A zip archive whose members are stored uncompressed, in the order given.
-QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &members)
+QByteArray deflated(const QByteArray &data)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+} // namespace
+
+QByteArray zipArchive(const QList<QPair<QByteArray, QByteArray>> &members, quint16 method)
 {
     QByteArray zip, directory;
-    for (const auto &[name, data] : members) {
+    for (const auto &[name, plain] : members) {
         const quint32 offset = quint32(zip.size());
-        const quint32 crc = crc32(data);
+        const quint32 crc = crc32(plain);
+        const QByteArray data = method == 8 ? deflated(plain) : plain;
         QByteArray header;
         le32(header, 0x04034b50);
         le16(header, 10);
         le16(header, 0);
-        le16(header, 0);   // stored
+        le16(header, method);
         le16(header, 0);
         le16(header, 0x21);
         le32(header, crc);
         le32(header, quint32(data.size()));
-        le32(header, quint32(data.size()));
+        le32(header, quint32(plain.size()));
         le16(header, quint16(name.size()));
         le16(header, 0);
         zip += header + name + data;
@@ -57,12 +76,12 @@ QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &members)
         le16(directory, 20);
         le16(directory, 10);
         le16(directory, 0);
-        le16(directory, 0);
+        le16(directory, method);
         le16(directory, 0);
         le16(directory, 0x21);
         le32(directory, crc);
         le32(directory, quint32(data.size()));
-        le32(directory, quint32(data.size()));
+        le32(directory, quint32(plain.size()));
         le16(directory, quint16(name.size()));
         le16(directory, 0);
         le16(directory, 0);
@@ -84,6 +103,8 @@ QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &members)
     le16(zip, 0);
     return zip;
 }
+
+namespace {
 
 QString escaped(const QString &text)
 {
@@ -192,7 +213,7 @@ bool write(const QString &path, Kind kind, const Grid &grid)
                                       source, {}, &error);
     }
     case Kind::Ods:
-        return writeBytes(path, storedZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+        return writeBytes(path, zipArchive({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                            {"content.xml", odsContent(grid)}}));
     default: {
         QStringList lines;

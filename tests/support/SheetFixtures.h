@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QByteArray>
+#include <QPair>
 #include <QVariant>
 
 // Small spreadsheet files for the import tests, in every format the import
@@ -12,4 +14,7 @@ using Grid = QList<QVariantList>;
 bool write(const QString &path, Kind kind, const Grid &grid);
 QString extension(Kind kind);
 QString name(Kind kind);
+// A zip archive of the members in the order given: stored (method 0),
+// deflated (8), or marked with another method and stored as they are.
+QByteArray zipArchive(const QList<QPair<QByteArray, QByteArray>> &members, quint16 method = 0);
 } // namespace SheetFixtures

@@ -7,10 +7,10 @@ namespace {
 
 struct Converter {
     UConverter *cnv = nullptr;
-    Converter()
+    explicit Converter(const char *name)
     {
         UErrorCode status = U_ZERO_ERROR;
-        cnv = ucnv_open("GBK", &status);
+        cnv = ucnv_open(name, &status);
         if (U_FAILURE(status))
             cnv = nullptr;
     }
@@ -19,7 +19,15 @@ struct Converter {
 
 UConverter *gbk()
 {
-    thread_local Converter c;
+    thread_local Converter c("GBK");
+    return c.cnv;
+}
+
+// Reading goes through GB18030, which holds GBK and every character beyond
+// it (CJK Extension B and the rest) in four bytes.
+UConverter *gb18030()
+{
+    thread_local Converter c("GB18030");
     return c.cnv;
 }
 
@@ -43,7 +51,7 @@ QByteArray toGbk(const QString &text)
 
 QString fromGbk(const QByteArray &bytes)
 {
-    UConverter *cnv = gbk();
+    UConverter *cnv = gb18030();
     if (!cnv || bytes.isEmpty())
         return {};
     ucnv_reset(cnv);

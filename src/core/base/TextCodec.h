@@ -6,8 +6,10 @@
 // length, and older configuration files are GBK text.
 namespace TextCodec {
 QByteArray toGbk(const QString &text);
+// Read as GB18030, so characters beyond GBK come back too.
 QString fromGbk(const QByteArray &bytes);
-// UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), GBK otherwise.
+// UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), GB18030 (GBK)
+// otherwise.
 QString decodeUtf8OrGbk(const QByteArray &bytes);
 int gbkByteLength(const QString &text);
 // The longest prefix of text whose GBK form has at most maxBytes bytes; a

@@ -31,8 +31,10 @@ struct Pair {
 // column is not imported).
 bool readPairs(const QSqlDatabase &db, QList<Pair> *pairs, QString *error);
 
-// Offers a new sheet's headings in the map: the j-th map row (ImportID order)
-// takes the j-th heading; rows past the last heading keep theirs.
+// Offers a new sheet's headings in the map: a heading equal to a map row's
+// caption (FieldName) or to the heading it had goes to that row; then the
+// j-th map row (ImportID order) not matched takes the j-th heading if no row
+// took it. Rows left keep theirs.
 bool prefillHeadings(const QSqlDatabase &db, const QStringList &headings, QString *error);
 
 struct RowFailure {
@@ -41,12 +43,17 @@ struct RowFailure {
 };
 
 struct Result {
-    bool completed = false;   // false: stopped by a database error (see error)
-    QString error;
-    int succeeded = 0;
+    bool completed = false;   // false: cut short (see error and stored)
+    QString error;            // why it was cut short; never empty then
+    int succeeded = 0;        // new customers
+    int updated = 0;          // customers changed (Options::update)
     int failed = 0;
+    int stored = 0;           // rows stored for good when cut short
     QList<RowFailure> failures;
 };
+
+// The map's headings that the sheet does not have, each once, in map order.
+QStringList missingHeadings(const QStringList &sheetHeadings, const QList<Pair> &pairs);
 
 struct Options {
     // Check every row and store nothing.
@@ -57,6 +64,16 @@ struct Options {
     // progress(done, total) after every ProgressInterval rows and after the
     // last; total is the number of data rows.
     std::function<void(int done, int total)> progress;
+    // A row whose number is stored already changes that customer (only the
+    // mapped columns, with the pinyin initials and month-day texts that
+    // follow them) instead of failing as a duplicate.
+    bool update = false;
+    // Map rows whose heading the sheet lacks are left out, instead of making
+    // every row fail.
+    bool skipMissing = false;
+    // Stored as the customers' 录入员 (F_User) when the map gives none, so
+    // the operator who imported them sees them.
+    QString operatorName;
 };
 constexpr int ProgressInterval = 200;
 
@@ -64,15 +81,19 @@ constexpr int ProgressInterval = 200;
 // row that fails is rolled back alone and counted, and the next row goes on.
 // A row fails when a map heading is not in the sheet, its target column is not
 // a column of Custom, its customer number is empty or already taken (by a
-// stored customer or an earlier row), or a value does not convert to its
-// column (dates, numbers). Numbers and names are trimmed, as the customer
-// editor keeps them; the pinyin initials of the name and the month-day texts
-// of birthday and anniversary are computed as the editor does. Runs in one
-// transaction with a savepoint per row, committed every commitEvery rows and
-// at the end.
+// stored customer or an earlier row), a value does not convert to its column
+// (dates, numbers), or a cell holds what cannot be stored (a NUL character,
+// more than SheetData::MaxCellBytes). Numbers and names are trimmed, as the
+// customer editor keeps them; the pinyin initials of the name and the
+// month-day texts of birthday and anniversary are computed as the editor
+// does. Rows are written in batches of commitEvery, each one write
+// transaction with a savepoint per row; on SQLite a batch waits for another
+// workstation's batch to commit rather than failing its rows.
 Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pairs, const Options &options = {});
 
-// "导入数据完成,导入成功 n 条,导入失败 m 条"
+// "导入数据完成,导入成功 n 条,导入失败 m 条" ("...,更新 u 条,..." when
+// customers were updated); for an import cut short, "导入中断: reason" and
+// how many rows were stored before it stopped.
 QString resultText(const Result &result);
 
 // A date as the sheet may give it: "yyyy-M-d", "yyyy/M/d", "yyyy.M.d",

@@ -2,7 +2,7 @@
 #include "core/base/Money.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include <QVector>
 
 #include "core/base/Money.h"
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 
 class Dataset;
 

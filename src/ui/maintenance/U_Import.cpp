@@ -4,21 +4,26 @@
 #include "core/db/Dataset.h"
 #include "core/db/DatasetModel.h"
 #include "core/db/U_Data.h"
-#include "core/maintenance/SheetReader.h"
+#include "core/base/Session.h"
+#include "core/spreadsheet/SheetReader.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/GridBinding.h"
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -76,6 +81,18 @@ TFrm_Import::TFrm_Import(const SheetData &sheet, const QString &tableKey, QWidge
     Grid_Import = new DataGrid(this);
     Grid_Import->setMinimumSize(360, 300);
 
+    Check_Update = new QCheckBox(QStringLiteral("编号已有的客户按表中内容更新(&U)"), this);
+
+    Grid_Failures = new QTableWidget(0, 2, this);
+    Grid_Failures->setHorizontalHeaderLabels({QStringLiteral("行"), QStringLiteral("失败原因")});
+    Grid_Failures->horizontalHeader()->setStretchLastSection(true);
+    Grid_Failures->verticalHeader()->hide();
+    Grid_Failures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_Failures->setMinimumHeight(160);
+    Grid_Failures->hide();
+    Btn_SaveFailures = new QPushButton(QStringLiteral("保存失败清单(&F)..."), this);
+    Btn_SaveFailures->hide();
+
     Label_Progress = new QLabel(QStringLiteral("进度"), this);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setValue(0);
@@ -88,6 +105,7 @@ TFrm_Import::TFrm_Import(const SheetData &sheet, const QString &tableKey, QWidge
     Btn_Help = new QPushButton(QStringLiteral("帮助(&H)"), this);
     Btn_Start->setDefault(true);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Btn_SaveFailures);
     buttons->addStretch();
     buttons->addWidget(Btn_Start);
     buttons->addWidget(Btn_Cancel);
@@ -100,13 +118,16 @@ TFrm_Import::TFrm_Import(const SheetData &sheet, const QString &tableKey, QWidge
     layout->addWidget(Label_Note1);
     layout->addWidget(Label_Note2);
     layout->addWidget(Grid_Import, 1);
+    layout->addWidget(Check_Update);
     layout->addLayout(progress);
+    layout->addWidget(Grid_Failures);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Btn_Start, &QPushButton::clicked, this, &TFrm_Import::Btn_StartClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Help, &QPushButton::clicked, this, &TFrm_Import::Btn_HelpClick);
+    connect(Btn_SaveFailures, &QPushButton::clicked, this, &TFrm_Import::Btn_SaveFailuresClick);
 
     FormShow();
 }
@@ -148,25 +169,77 @@ void TFrm_Import::Btn_StartClick()
     }
     if (m_tableKey.compare(QLatin1String(CustomerImport::TableKey), Qt::CaseInsensitive) != 0)
         return;
+    CustomerImport::Options options;
+    if (!confirmMissing(pairs, &options))
+        return;
+    options.update = Check_Update->isChecked();
+    options.operatorName = CurrentOperator().UserName;
     Btn_Start->setEnabled(false);
+    Check_Update->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProgressBar1->setMaximum(std::max(0, m_sheet.rowCount() - 1));
     ProgressBar1->setValue(0);
-    CustomerImport::Options options;
     options.progress = [this](int done, int) {
         ProgressBar1->setValue(done);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     m_result = CustomerImport::run(db, m_sheet, pairs, options);
     QApplication::restoreOverrideCursor();
+    showFailures();
+    // The customer browser shows the imported customers.
+    if (m_result.stored > 0 && Frm_Data()->Qry_Cust->isOpen())
+        Frm_Data()->Qry_Cust->refresh();
     if (!m_result.completed) {
-        Messages::error(m_result.error, this);
+        Messages::error(CustomerImport::resultText(m_result), this);
         return;
     }
-    // The customer browser shows the imported customers.
-    if (Frm_Data()->Qry_Cust->isOpen())
-        Frm_Data()->Qry_Cust->refresh();
     Messages::dialog(CustomerImport::resultText(m_result), Messages::Icon::Question, Messages::Ok, this);
+}
+
+bool TFrm_Import::confirmMissing(const QList<CustomerImport::Pair> &pairs, CustomerImport::Options *options)
+{
+    const QStringList missing = CustomerImport::missingHeadings(m_headings, pairs);
+    if (missing.isEmpty())
+        return true;
+    const QString text = QStringLiteral("表中没有这些列标题: %1\n继续将不导入这些字段；取消可先修改字段对应。")
+                                 .arg(missing.join(QStringLiteral("、")));
+    if (Messages::box(this, text, windowTitle(), Messages::Icon::Question, Messages::Continue | Messages::Cancel)
+        != Messages::Continue)
+        return false;
+    options->skipMissing = true;
+    return true;
+}
+
+void TFrm_Import::showFailures()
+{
+    const auto &failures = m_result.failures;
+    Grid_Failures->setRowCount(int(failures.size()));
+    for (int i = 0; i < failures.size(); ++i) {
+        Grid_Failures->setItem(i, 0, new QTableWidgetItem(QString::number(failures[i].row)));
+        Grid_Failures->setItem(i, 1, new QTableWidgetItem(failures[i].reason));
+    }
+    Grid_Failures->setVisible(!failures.isEmpty());
+    Btn_SaveFailures->setVisible(!failures.isEmpty());
+}
+
+void TFrm_Import::Btn_SaveFailuresClick()
+{
+    const QString path = FileDialogs::saveFileName(this, QStringLiteral("保存失败清单"), ExeDir(),
+                                                   QStringLiteral("CSV文件 (*.csv)"));
+    if (path.isEmpty())
+        return;
+    qsizetype next = 0;
+    SpreadsheetFile::Source source{{QStringLiteral("行"), QStringLiteral("失败原因")}, int(m_result.failures.size()),
+                                   [this, &next](QVariantList &row) {
+                                       if (next >= m_result.failures.size())
+                                           return false;
+                                       const CustomerImport::RowFailure &f = m_result.failures[next++];
+                                       row << f.row << f.reason;
+                                       return true;
+                                   }};
+    QString error;
+    if (!SpreadsheetFile::write(path, SpreadsheetFile::Format::Csv, source, {}, &error))
+        Messages::error(error, this);
 }
 
 void TFrm_Import::Btn_HelpClick()
@@ -184,7 +257,7 @@ void RunCustomerImport(QWidget *parent)
     SheetData sheet;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = SheetReader::read(path, &sheet, &error);
+    const bool read = SheetReader::read(path, &sheet, &error);   // the sheet that opens first
     QApplication::restoreOverrideCursor();
     if (!read) {
         Messages::error(error, parent);

@@ -6,7 +6,9 @@
 
 class DataGrid;
 class Dataset;
+class QCheckBox;
 class QLabel;
+class QTableWidget;
 class QProgressBar;
 class QPushButton;
 class SheetData;
@@ -29,21 +31,32 @@ public:
     DataGrid *Grid_Import;
     QProgressBar *ProgressBar1;
     QPushButton *Btn_Start, *Btn_Cancel, *Btn_Help;
+    // Customers whose number is stored already are updated instead of failing.
+    QCheckBox *Check_Update;
+    // After a run: every failed row with its reason, and saving that list.
+    QTableWidget *Grid_Failures;
+    QPushButton *Btn_SaveFailures;
     Dataset *Qry_Import;
 
     void Btn_StartClick();
     void Btn_HelpClick();
+    void Btn_SaveFailuresClick();
     // What the last run did (empty before one).
     const CustomerImport::Result &result() const { return m_result; }
 
 private:
     void FormShow();
+    // Asks whether to leave out the map's headings the sheet lacks; false
+    // when the clerk cancels.
+    bool confirmMissing(const QList<CustomerImport::Pair> &pairs, CustomerImport::Options *options);
+    void showFailures();
     const SheetData &m_sheet;
     QString m_tableKey;
     QStringList m_headings;
     CustomerImport::Result m_result;
 };
 
-// The import command: picks a file, reads its first sheet, offers its
-// headings in the map and opens the map dialog.
+// The import command: picks a file, reads the sheet that opens first, offers
+// its headings in the map and opens the map dialog. A file that cannot be
+// read is reported and leaves the map as it was.
 void RunCustomerImport(QWidget *parent);

@@ -67,6 +67,7 @@ int Messages::show(QWidget *owner, const Shown &message)
     static const Named named[] = {
         {Yes, QMessageBox::Yes, "是(&Y)"}, {No, QMessageBox::No, "否(&N)"},
         {Reread, QMessageBox::Retry, "重新读取(&R)"}, {Overwrite, QMessageBox::Save, "仍然保存(&W)"},
+        {Continue, QMessageBox::Ignore, "继续(&C)"},
         {Ok, QMessageBox::Ok, "确定"}, {Cancel, QMessageBox::Cancel, "取消"},
     };
     for (const Named &n : named)

@@ -14,8 +14,8 @@ public:
     enum class Kind { Plain, Box, Dialog };
     enum class Icon { None, Information, Warning, Error, Question };
     // Reread and Overwrite answer a save that found the record changed by
-    // another workstation: "重新读取" and "仍然保存".
-    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, Reread = 0x10, Overwrite = 0x20 };
+    // another workstation: "重新读取" and "仍然保存". Continue: "继续".
+    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, Reread = 0x10, Overwrite = 0x20, Continue = 0x40 };
 
     struct Shown {
         Kind kind;

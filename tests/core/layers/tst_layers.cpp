@@ -1,5 +1,5 @@
 // The layers of src/ and the direction their includes may take:
-//   core/db, core/base  <-  core/<subsystem>  <-  ui/widgets  <-  ui/<subsystem>  <-  ui/shell  <-  app
+//   core/db, core/base, core/spreadsheet  <-  core/<subsystem>  <-  ui/widgets  <-  ui/<subsystem>  <-  ui/shell  <-  app
 // and cli on the core alone. Every include names its folder. One window
 // subsystem never includes another's headers (it runs a command instead), and
 // no two folders include each other, directly or round a longer circle.
@@ -25,7 +25,7 @@ QString folderOf(const QString &path)
 
 int rankOf(const QString &folder)
 {
-    if (folder == u"core/db" || folder == u"core/base")
+    if (folder == u"core/db" || folder == u"core/base" || folder == u"core/spreadsheet")
         return 0;
     if (folder.startsWith(u"core/"))
         return 1;

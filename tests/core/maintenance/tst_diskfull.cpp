@@ -4,7 +4,7 @@
 // (this needs root, as in the build container; elsewhere the test is skipped).
 #include "TestHome.h"
 #include "core/maintenance/DatabaseBackup.h"
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 
 #include <QDate>
 #include <QDir>

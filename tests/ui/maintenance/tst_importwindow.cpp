@@ -5,11 +5,14 @@
 #include "TestSupport.h"
 
 #include "core/db/Dataset.h"
-#include "core/maintenance/SheetReader.h"
+#include "core/spreadsheet/SheetReader.h"
 #include "ui/maintenance/U_Import.h"
 #include "ui/widgets/DataGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QTableWidget>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -77,13 +80,80 @@ private slots:
         QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom where Company1='金卡'")).toInt(), 449);
     }
 
+    // Headings of the map the sheet lacks are named before the first row and
+    // left out on 继续; existing numbers are updated when asked; every failed
+    // row is listed with its reason and saved as CSV.
+    void missingHeadingsUpdateAndFailures()
+    {
+        TestHome home;
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH1', '旧名')"));
+        home.exec(QStringLiteral("update T_Import set F_Field=' ' where ImportID>2"));
+        home.exec(QStringLiteral("update T_Import set F_Field='积分' where S_Field='mobile1'"));
+        SheetData sheet;
+        QString error;
+        QVERIFY(SheetReader::parseCsv("编号,客户姓名\nKH1,张三\n,无号\nKH2,李四\n", &sheet, &error));
+        sheet.finish();
+        TFrm_Import dlg(sheet, QStringLiteral("custom"));
+        dlg.show();
+
+        ScriptedMessages messages;
+        messages.answers = {Messages::Cancel};
+        dlg.Btn_Start->click();
+        QCOMPARE(messages.shown.value(0).text, QStringLiteral("表中没有这些列标题: 积分\n继续将不导入这些字段；取消可先修改字段对应。"));
+        QVERIFY(dlg.Btn_Start->isEnabled());
+        QCOMPARE(home.scalar(QStringLiteral("select count(*) from Custom")).toInt(), 1);
+
+        messages.shown.clear();
+        messages.answers = {Messages::Continue};
+        QTest::mouseClick(dlg.Check_Update, Qt::LeftButton, {}, QPoint(4, dlg.Check_Update->height() / 2));
+        QVERIFY(dlg.Check_Update->isChecked());
+        dlg.Btn_Start->click();
+        QCOMPARE(messages.texts().value(1), QStringLiteral("导入数据完成,导入成功 1 条,更新 1 条,导入失败 1 条"));
+        QCOMPARE(home.scalar(QStringLiteral("select Company from Custom where CustCode='KH1'")).toString(), QStringLiteral("张三"));
+        QVERIFY(dlg.Grid_Failures->isVisible());
+        QCOMPARE(dlg.Grid_Failures->rowCount(), 1);
+        QCOMPARE(dlg.Grid_Failures->item(0, 0)->text(), QStringLiteral("3"));
+        QCOMPARE(dlg.Grid_Failures->item(0, 1)->text(), QStringLiteral("编号不能为空"));
+        if (!qEnvironmentVariableIsEmpty("AFTERSALES_GRAB_DIR"))
+            dlg.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/import-failures.png"));
+
+        ScriptedFiles files;
+        files.names = {home.path() + QStringLiteral("失败.csv")};
+        dlg.Btn_SaveFailures->click();
+        QFile saved(files.names.value(0, home.path() + QStringLiteral("失败.csv")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), QStringLiteral("行,失败原因\r\n3,编号不能为空\r\n"));
+    }
+
+    // A file that cannot be read is refused with its reason before the
+    // map, and the stored headings stay as they were.
+    void unreadableFile()
+    {
+        TestHome home;
+        const QString path = home.path() + QStringLiteral("坏.xlsx");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SheetFixtures::zipArchive({{"readme.txt", "x"}}));
+        f.close();
+        const QStringList before = home.texts(QStringLiteral("select F_Field from T_Import order by ImportID"));
+        ScriptedFiles files;
+        files.names = {path};
+        ScriptedMessages messages;
+        RunCustomerImport(nullptr);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("无法读取文件 ") + path + QStringLiteral(": 这是压缩包")),
+                 qPrintable(messages.lastText()));
+        QCOMPARE(home.texts(QStringLiteral("select F_Field from T_Import order by ImportID")), before);
+    }
+
     // The heading column offers the sheet's headings; a pick is stored in
     // the map before the import reads it.
     void pickHeading()
     {
         TestHome home;
         SheetData sheet;
-        SheetReader::parseCsv("编号,姓名\nKH1,张三\n", &sheet);
+        QString error;
+        SheetReader::parseCsv("编号,姓名\nKH1,张三\n", &sheet, &error);
         sheet.finish();
         home.exec(QStringLiteral("update T_Import set F_Field=' ' where ImportID>2"));
         TFrm_Import dlg(sheet, QStringLiteral("custom"));

@@ -1,4 +1,4 @@
-#include "core/maintenance/XlsWriter.h"
+#include "core/spreadsheet/XlsWriter.h"
 
 #include <QDir>
 #include <QFile>

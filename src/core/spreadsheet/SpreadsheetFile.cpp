@@ -1,9 +1,9 @@
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 #include "core/base/FileErrors.h"
 #include "core/base/InputText.h"
 #include "core/base/WorkFile.h"
 
-#include "core/maintenance/XlsWriter.h"
+#include "core/spreadsheet/XlsWriter.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -8,9 +7,11 @@
 #include <string>
 #include <vector>
 
-// The first sheet of a spreadsheet file, held compactly in memory so a sheet
-// of a few hundred thousand customers fits: text goes into one UTF-8 pool,
-// each cell is a kind and an 8-byte payload.
+// One sheet of a spreadsheet file, held compactly in memory so a sheet of a
+// few hundred thousand customers fits: text goes into one UTF-8 pool, each
+// cell is its column, a kind and an 8-byte payload, and a row holds only the
+// cells that were written (a cell in the sheet's last column costs no more
+// than one in its first).
 //
 // Cells are read back as text, the way the customer import assigns them:
 // text as it is; a number in the fewest digits that read back as the same
@@ -21,6 +22,21 @@
 class SheetData
 {
 public:
+    // The size of a sheet of the spreadsheet programs; a file past it is not
+    // a sheet they wrote.
+    static constexpr int MaxRows = 1048576;
+    static constexpr int MaxColumns = 16384;
+    // The most cells a sheet may hold (about 16 bytes each); a file with more
+    // is refused before it takes the machine's memory.
+    static constexpr std::size_t MaxCells = std::size_t(1) << 24;
+    // The longest cell text, in UTF-8 bytes; a longer one is kept as a mark
+    // (see isTooLong) so the row it is in can be refused.
+    static constexpr std::size_t MaxCellBytes = (std::size_t(1) << 24) - 1;
+
+    // The sheet's name in its workbook; empty for a text file.
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+
     // Used rows, the heading row included: up to the last row with a cell
     // that is not empty.
     int rowCount() const { return m_usedRows; }
@@ -28,25 +44,30 @@ public:
     int columnCount() const { return m_usedColumns; }
     // Row and column count from 0; empty text outside the used range.
     QString text(int row, int column) const;
+    // Whether the cell's text was longer than MaxCellBytes (its text reads
+    // back empty).
+    bool isTooLong(int row, int column) const;
     // The texts of the first row, one per used column.
     QStringList headings() const;
 
     // ---- filled by the readers
     void clear();
+    // Whether the sheet holds MaxCells cells and takes no more.
+    bool isFull() const { return m_cellCount >= MaxCells; }
     void setText(int row, int column, const char *utf8, std::size_t length);
     void setText(int row, int column, const QString &text);
     // A text of the shared table (see addSharedText).
     void setSharedText(int row, int column, std::uint32_t index);
     std::uint32_t addSharedText(const char *utf8, std::size_t length);
-    bool hasSharedTexts() const { return !m_shared.empty(); }
+    std::uint32_t addSharedText(const QString &text);
+    std::size_t sharedTextCount() const { return m_shared.size(); }
     void setNumber(int row, int column, double value);
     // A number whose display format decides whether it is a date: see
     // setDateFormats.
     void setFormattedNumber(int row, int column, double value, std::uint32_t format);
-    // Sets the format of a number given by setFormattedNumber.
-    void applyFormat(int row, int column, std::uint32_t format);
     void setBool(int row, int column, bool value);
-    void setDateTime(int row, int column, int year, int month, int day, int hour, int minute, int second);
+    // False (and nothing set) when the date is not a day of the calendar.
+    bool setDateTime(int row, int column, int year, int month, int day, int hour, int minute, int second);
     // Which formats of setFormattedNumber show dates, and the day serial
     // number 0 counts from; applied once every cell is in.
     void setDateFormats(std::vector<bool> isDate, int originYear, int originMonth, int originDay);
@@ -54,42 +75,27 @@ public:
     void finish();
 
 private:
-    enum Kind : std::uint8_t { Empty, Text, Shared, Number, Formatted, Bool, DateTime };
+    enum Kind : std::uint8_t { Empty, Text, Shared, Number, Formatted, Bool, DateTime, TooLong };
     struct Cell {
+        std::uint32_t column = 0;
         Kind kind = Empty;
         std::uint32_t format = 0;
         std::uint64_t payload = 0;
     };
-    Cell &cellAt(int row, int column);
+    Cell *cellAt(int row, int column);
+    void putRowsInOrder();
+    const Cell *find(int row, int column) const;
     QString poolText(std::uint64_t payload) const;
     std::uint64_t pooled(const char *utf8, std::size_t length);
 
-    std::vector<std::vector<Cell>> m_rows;
+    std::vector<std::vector<Cell>> m_rows;   // each row's cells in column order
+    std::size_t m_cellCount = 0;
+    bool m_unordered = false;   // some row has a cell before an earlier-written one
     std::string m_pool;
     std::vector<std::uint64_t> m_shared;   // shared text index -> pooled range
     std::vector<bool> m_dateFormats;
     qint64 m_originJulianDay = 0;
     int m_usedRows = 0;
     int m_usedColumns = 0;
+    QString m_name;
 };
-
-namespace SheetReader {
-
-enum class Format { Xls, Xlsx, Ods, Csv };
-
-// By the file's first bytes: a compound document is a legacy workbook, a zip
-// archive an OpenDocument spreadsheet when its first member says so and an
-// Office Open XML workbook otherwise; anything else is read as CSV.
-Format detect(const QString &path);
-
-// Reads the first sheet of the file. False with *error set (a Chinese text
-// for the user) when the file cannot be read.
-bool read(const QString &path, SheetData *sheet, QString *error);
-
-// CSV: comma-separated fields; a field in double quotes may hold commas,
-// quotes (doubled) and line breaks; lines end in LF or CRLF. The bytes are
-// UTF-8 (with or without a byte order mark) when they are valid UTF-8, and
-// GBK otherwise.
-void parseCsv(const QByteArray &bytes, SheetData *sheet);
-
-} // namespace SheetReader

@@ -1,4 +1,4 @@
-#include "core/maintenance/XlsWriter.h"
+#include "core/spreadsheet/XlsWriter.h"
 #include "core/base/FileErrors.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "core/maintenance/SpreadsheetFile.h"
+#include "core/spreadsheet/SpreadsheetFile.h"
 #include "SpreadsheetRead.h"
 
 #include <QDir>

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class SheetData;
+class ZipArchive;
+
+// The readers of each kind of file, behind SheetReader::read. sheetName
+// empty: the sheet that opens first. Each returns false with *error set (a
+// Chinese text) when the file cannot be read.
+namespace SheetFormats {
+
+bool readXlsx(ZipArchive &zip, const QString &sheetName, SheetData *sheet, QString *error);
+bool readOds(ZipArchive &zip, const QString &sheetName, SheetData *sheet, QString *error);
+bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QString *error);
+
+// Whether a number format shows a date or a time: a built-in date or time
+// format, or a format code with day, month, year, hour or second parts
+// outside quoted text, escapes and brackets ("General" is none).
+bool isDateFormat(int id, const std::string &code);
+
+} // namespace SheetFormats
