@@ -22,6 +22,8 @@ namespace {
 // Function codes have two digits per level.
 const QString kCodeRule = QStringLiteral("222222222");
 
+const QString kNoSuchOperator = QStringLiteral("用户不存在");
+
 bool exec(QSqlQuery &q, QString *error)
 {
     if (q.exec())
@@ -199,7 +201,7 @@ bool readOperator(const QSqlDatabase &db, int userId, Operator *op, QString *err
         return false;
     if (!q.next()) {
         if (error)
-            *error = QStringLiteral("用户不存在");
+            *error = kNoSuchOperator;
         return false;
     }
     op->userId = q.value(0).toInt();
@@ -287,19 +289,25 @@ Outcome addOperator(const QSqlDatabase &db, const NewOperator &op, QString *erro
 Outcome updateOperator(const QSqlDatabase &db, const OperatorChange &change, const QString &currentOperator,
                        QString *error)
 {
-    Operator op;
-    if (!readOperator(db, change.userId, &op, error))
-        return Outcome::Failed;
-    bool wasManager = false;
-    if (!isManager(db, currentOperator, &wasManager, error))
-        return Outcome::Failed;
-
-    Transaction transaction(db);
+    // The write lock first: the row read below stays as read until the unit ends.
+    Transaction transaction(db, Transaction::Mode::Immediate);
     if (!transaction.isActive()) {
         if (error)
             *error = transaction.lastError();
         return Outcome::Failed;
     }
+    Operator op;
+    QString why;
+    if (!readOperator(db, change.userId, &op, &why)) {
+        if (error)
+            *error = why;
+        return why == kNoSuchOperator ? Outcome::Deleted : Outcome::Failed;
+    }
+    if (change.asRead && (op.role != change.asRead->role || op.remark != change.asRead->remark))
+        return Outcome::Changed;
+    bool wasManager = false;
+    if (!isManager(db, currentOperator, &wasManager, error))
+        return Outcome::Failed;
     QSqlQuery update(db);
     if (change.password.isEmpty()) {
         update.prepare(QStringLiteral("update admin set PartName=?, Remark=?, Permit=? where UserID=?"));

@@ -85,6 +85,8 @@ enum class Outcome {
     Administrator,    // "这是系统管理员帐号，不能删除"
     Self,             // the operator would lose his own right to manage operators
     LastManager,      // nobody would be left with the right to manage operators
+    Changed,          // another workstation changed the operator since it was read
+    Deleted,          // another workstation deleted the operator
     Failed,           // database error, in *error; nothing changed
 };
 
@@ -104,6 +106,9 @@ struct OperatorChange {
     QString role;
     QString remark;
     QList<NodeState> tree;
+    // The operator as the editor read him: his role and remark must still be
+    // stored so, or the change is refused as Changed. Null: written over.
+    const Operator *asRead = nullptr;
 };
 // One transaction: the admin row, the rights tree written back, and the price
 // right applied for currentOperator. Refused (nothing changed) when

@@ -4,6 +4,7 @@
 #include "core/db/DatabaseError.h"
 #include "core/db/U_Data.h"
 #include "ui/widgets/Messages.h"
+#include "ui/widgets/RecordEditor.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -102,6 +103,24 @@ TFrm_UserLimit::TFrm_UserLimit(Mode mode, int id, QWidget *parent) : QDialog(par
     connect(Combo_User, &QComboBox::currentTextChanged, this, &TFrm_UserLimit::Combo_UserChange);
 }
 
+bool TFrm_UserLimit::showOperator(QString *error)
+{
+    UserRights::Operator op;
+    if (!UserRights::readOperator(Frm_Data()->ADOConnection1(), m_id, &op, error))
+        return false;
+    m_asRead = op;
+    m_loadedName = op.name;
+    Edit_Name->setText(op.name);
+    Combo_User->setCurrentIndex(Combo_User->findText(op.role));
+    if (Combo_User->currentIndex() < 0 && !op.role.isEmpty()) {
+        Combo_User->addItem(op.role);
+        Combo_User->setCurrentIndex(Combo_User->count() - 1);
+    }
+    Memo_User->setPlainText(op.remark);
+    LoadRightsTree(UserRights::Table::Operator, op.name);
+    return true;
+}
+
 void TFrm_UserLimit::FormShow()
 {
     const QSqlDatabase db = Frm_Data()->ADOConnection1();
@@ -116,18 +135,7 @@ void TFrm_UserLimit::FormShow()
         Combo_User->setCurrentIndex(-1);
     }
     if (m_mode == Mode::EditOperator) {
-        UserRights::Operator op;
-        if (UserRights::readOperator(db, m_id, &op, &error)) {
-            m_loadedName = op.name;
-            Edit_Name->setText(op.name);
-            Combo_User->setCurrentIndex(Combo_User->findText(op.role));
-            if (Combo_User->currentIndex() < 0 && !op.role.isEmpty()) {
-                Combo_User->addItem(op.role);
-                Combo_User->setCurrentIndex(Combo_User->count() - 1);
-            }
-            Memo_User->setPlainText(op.remark);
-            LoadRightsTree(UserRights::Table::Operator, op.name);
-        }
+        showOperator(&error);
         Edit_Name->setEnabled(false);
     } else if (m_mode == Mode::EditRole) {
         QString name, remark;
@@ -221,7 +229,22 @@ void TFrm_UserLimit::Btn_SaveClick()
         change.role = Combo_User->currentText();
         change.remark = Memo_User->toPlainText();
         change.tree = treeStates();
+        change.asRead = &m_asRead;
         outcome = UserRights::updateOperator(db, change, current, &error);
+        if (outcome == UserRights::Outcome::Changed) {
+            // Another workstation changed him since he was shown: the clerk chooses.
+            switch (AskAboutChangeElsewhere(this)) {
+            case WriteConflict::Overwrite:
+                change.asRead = nullptr;
+                outcome = UserRights::updateOperator(db, change, current, &error);
+                break;
+            case WriteConflict::Reread:
+                showOperator(&error);
+                return;
+            default:
+                return;
+            }
+        }
     } else {
         outcome = UserRights::updateRole(db, m_id, treeStates(), current, &error);
     }
@@ -240,6 +263,11 @@ void TFrm_UserLimit::Btn_SaveClick()
         return;
     case UserRights::Outcome::LastManager:
         warn(QStringLiteral("至少要保留一个可以管理用户权限的用户!"), RzCheckTree1);
+        return;
+    case UserRights::Outcome::Deleted:
+        warn(QStringLiteral("该记录已被其他工作站删除"), nullptr);
+        emit saved();
+        reject();
         return;
     default:
         // Nothing was written.

@@ -49,9 +49,12 @@ signals:
     void saved();
 
 private:
+    // Shows the operator being edited as stored; false (with *error) when he cannot be read.
+    bool showOperator(QString *error);
     void FormShow();
     void warn(const QString &text, QWidget *focus);
     Mode m_mode;
     int m_id;
+    UserRights::Operator m_asRead;   // the operator as last read, for the save's check
     QString m_loadedName;
 };

@@ -1,6 +1,7 @@
 // The operator list and the operator and role editor: lists, the rights
 // tree, the save paths and their messages.
 #include "TestSupport.h"
+#include "core/db/ScopedConnection.h"
 
 #include "core/base/Session.h"
 #include "ui/users/U_UserLimit.h"
@@ -230,6 +231,44 @@ private slots:
         compareRow(home.row(QStringLiteral("select * from T_UserAuthority where UserName='小王' and Code='02'")),
                    {{"Authority", 1}, {"Tag", 3}});
         QCOMPARE(home.scalar(QStringLiteral("select Password from admin where UserID=?"), {id}).toString(), password);
+    }
+
+    // Another workstation changed or deleted the operator while he was
+    // shown: the save says so, and writes over the change only when told.
+    void editOperatorChangedOrDeletedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("storedRemark");
+        QTest::newRow("changed, 仍然保存") << "update admin set Remark='他们的' where UserName='小王'" << int(Messages::Overwrite)
+                                        << QStringLiteral("该记录已被其他工作站修改") << QStringLiteral("我的");
+        QTest::newRow("changed, 重新读取") << "update admin set Remark='他们的' where UserName='小王'" << int(Messages::Reread)
+                                        << QStringLiteral("该记录已被其他工作站修改") << QStringLiteral("他们的");
+        QTest::newRow("deleted") << "delete from admin where UserName='小王'" << int(Messages::Ok)
+                                 << QStringLiteral("该记录已被其他工作站删除") << QString();
+    }
+    void editOperatorChangedOrDeletedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(QString, storedRemark);
+        TestHome home;
+        loginAs(home, QStringLiteral("小王"), kSuper);
+        CurrentOperator().UserName = QStringLiteral("Admin");
+        const int id = home.scalar(QStringLiteral("select UserID from admin where UserName='小王'")).toInt();
+        TFrm_UserLimit dlg(TFrm_UserLimit::Mode::EditOperator, id);
+        dlg.Memo_User->setPlainText(QStringLiteral("我的"));
+        ScopedConnection other(home.connectionString());
+        QVERIFY(other.exec(elsewhere));
+        ScriptedMessages messages;
+        messages.answers = {answer};
+        dlg.Btn_SaveClick();
+        QVERIFY2(!messages.shown.isEmpty() && messages.shown.first().text.startsWith(message), qPrintable(messages.texts().join(u'|')));
+        QCOMPARE(home.scalar(QStringLiteral("select Remark from admin where UserID=?"), {id}).toString(), storedRemark);
+        if (answer == Messages::Reread)
+            QCOMPARE(dlg.Memo_User->toPlainText(), storedRemark);
     }
 
     // The logged-in operator cannot take away his own right to manage
