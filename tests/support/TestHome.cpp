@@ -294,3 +294,23 @@ CliResult runCli(const QStringList &args)
     e.flush();
     return {code, out, err};
 }
+
+QString TestHome::customerRecords()
+{
+    QStringList out = texts(QStringLiteral(
+        "select c.CustCode || ':' || (select count(*) from Contact where CustCode=c.CustCode) || "
+        "(select count(*) from T_Schedule where CustCode=c.CustCode) || "
+        "(select count(*) from T_Bill where CustCode=c.CustCode) || "
+        "(select count(*) from T_SALE where CustCode=c.CustCode) || "
+        "(select count(*) from T_SALEDetail d join T_SALE s on s.BillCode=d.BillCode where s.CustCode=c.CustCode) "
+        "from Custom c order by c.CustCode"));
+    const int orphans = scalar(QStringLiteral(
+        "select (select count(*) from Contact where CustCode not in (select CustCode from Custom)) + "
+        "(select count(*) from T_Schedule where CustCode not in (select CustCode from Custom)) + "
+        "(select count(*) from T_Bill where CustCode not in (select CustCode from Custom)) + "
+        "(select count(*) from T_SALE where CustCode not in (select CustCode from Custom)) + "
+        "(select count(*) from T_SALEDetail where BillCode not in (select BillCode from T_SALE))")).toInt();
+    if (orphans)
+        out << QStringLiteral("orphans:%1").arg(orphans);
+    return out.join(u' ');
+}

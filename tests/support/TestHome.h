@@ -35,6 +35,10 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     // The first column of every row a query finds, as text, in its order.
     QStringList texts(const QString &sql, const QVariantList &values = {});
+    // Every customer by number with the count of his visits, repairs,
+    // complaints, bills and bill lines ("C1:21124"), then "orphans:N" when
+    // records are left without their customer or bill.
+    QString customerRecords();
     // The first row a query finds, by column name; empty when there is none.
     QVariantMap row(const QString &sql, const QVariantList &values = {});
     // Makes the database refuse a change of rows, as a lock or a failing disk

@@ -1135,16 +1135,11 @@ bool Dataset::showInsertedRow(const QVariant &key)
     m_state = State::Browse;
     m_editRow = -1;
     m_buffer.clear();
+    m_original.clear();
     m_changed.clear();
-    emit aboutToReset();
     m_pendingAt = -1;
     m_pendingRow = Row();
-    m_rows.clear();
-    m_base = 0;
-    const qint64 count = countRows();
-    if (count >= 0)
-        m_total = int(count);
-    emit reset();
+    rereadWindow();
     emit stateChanged();
     const qint64 at = findByDatabase(m_keyColumn, QStringLiteral("f__ = :wanted__"),
                                      {{QStringLiteral("wanted__"), key.toString()}}, 0);

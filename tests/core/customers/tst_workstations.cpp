@@ -29,36 +29,17 @@ void addCustomers(TestHome &home, int count)
     }
 }
 
-// Every customer's number with the count of its records ("C01:1111"), and
-// the records left without a customer or bill.
-QString stored(TestHome &home)
-{
-    const QStringList customers = home.texts(QStringLiteral(
-        "select c.CustCode || ':' || (select count(*) from Contact where CustCode=c.CustCode) || "
-        "(select count(*) from T_Schedule where CustCode=c.CustCode) || "
-        "(select count(*) from T_Bill where CustCode=c.CustCode) || "
-        "(select count(*) from T_SALEDetail d join T_SALE s on s.BillCode=d.BillCode where s.CustCode=c.CustCode) "
-        "from Custom c order by c.custid"));
-    const int orphans = home.scalar(QStringLiteral(
-        "select (select count(*) from Contact where CustCode not in (select CustCode from Custom)) + "
-        "(select count(*) from T_Schedule where CustCode not in (select CustCode from Custom)) + "
-        "(select count(*) from T_Bill where CustCode not in (select CustCode from Custom)) + "
-        "(select count(*) from T_SALE where CustCode not in (select CustCode from Custom)) + "
-        "(select count(*) from T_SALEDetail where BillCode not in (select BillCode from T_SALE))")).toInt();
-    return customers.join(u' ') + QStringLiteral(" orphans:%1").arg(orphans);
-}
-
 QString expectedAfterDeleting(int count, const QString &gone, const QString &added)
 {
     QStringList out;
     for (int i = 1; i <= count; ++i) {
         const QString code = QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'));
         if (code != gone)
-            out << code + QStringLiteral(":1111");
+            out << code + QStringLiteral(":11111");
     }
     if (!added.isEmpty())
-        out << added + QStringLiteral(":0000");
-    return out.join(u' ') + QStringLiteral(" orphans:0");
+        out << added + QStringLiteral(":00000");
+    return out.join(u' ');
 }
 
 // A dataset of every customer on a connection of its own: the other
@@ -97,7 +78,7 @@ private slots:
         QVERIFY(other.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('NEW', '新客户')")));
 
         QVERIFY2(DeleteCustomer(selected, &error), qPrintable(error));
-        QCOMPARE(stored(home), expectedAfterDeleting(30, QStringLiteral("C25"), QStringLiteral("NEW")));
+        QCOMPARE(home.customerRecords(), expectedAfterDeleting(30, QStringLiteral("C25"), QStringLiteral("NEW")));
         // The list shows what is stored now; finding a customer finds it.
         QCOMPARE(list->recordCount(), 30);
         QVERIFY(list->locate(QStringLiteral("CustCode"), QStringLiteral("C20")));

@@ -88,31 +88,7 @@ struct Fixture {
         a->trigger();
     }
     // Customers left, and for each what still hangs on it.
-    QString remaining()
-    {
-        QStringList out;
-        const QString counts = QStringLiteral(
-            "select c.CustCode || ':' || (select count(*) from Contact where CustCode=c.CustCode) || "
-            "(select count(*) from T_Schedule where CustCode=c.CustCode) || "
-            "(select count(*) from T_Bill where CustCode=c.CustCode) || "
-            "(select count(*) from T_SALE where CustCode=c.CustCode) || "
-            "(select count(*) from T_SALEDetail d join T_SALE s on s.BillCode=d.BillCode where s.CustCode=c.CustCode) "
-            "from Custom c order by c.CustCode");
-        QSqlQuery q(home.data()->ADOConnection1());
-        if (!q.exec(counts))
-            return q.lastError().text();
-        while (q.next())
-            out << q.value(0).toString();
-        const int orphans = home.scalar(QStringLiteral(
-            "select (select count(*) from Contact where CustCode not in (select CustCode from Custom)) + "
-            "(select count(*) from T_Schedule where CustCode not in (select CustCode from Custom)) + "
-            "(select count(*) from T_Bill where CustCode not in (select CustCode from Custom)) + "
-            "(select count(*) from T_SALE where CustCode not in (select CustCode from Custom)) + "
-            "(select count(*) from T_SALEDetail where BillCode not in (select BillCode from T_SALE))")).toInt();
-        if (orphans)
-            out << QStringLiteral("orphans:%1").arg(orphans);
-        return out.join(u' ');
-    }
+    QString remaining() { return home.customerRecords(); }
     QStringList listed()
     {
         QStringList codes;
