@@ -22,7 +22,7 @@ bool ExportGridToXls(Dataset *dataset, DataGrid *grid, const GridExport::ExportF
     const QString xlsFilter = QStringLiteral("EXCEL文件(*.xls)");
     const QString xlsxFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
     QString selected = xlsFilter;
-    const QString chosen = FileDialogs::saveFileName(grid, QStringLiteral("导出成Excel文件"), QString(),
+    const QString chosen = FileDialogs::saveFileName(grid, QStringLiteral("导出成Excel文件"), FileDialogs::lastFolder(),
                                                      xlsFilter + QStringLiteral(";;") + xlsxFilter, &selected);
     if (chosen.trimmed().isEmpty())
         return false;
