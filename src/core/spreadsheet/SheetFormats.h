@@ -15,6 +15,9 @@ namespace SheetFormats {
 bool readXlsx(ZipArchive &zip, const QString &sheetName, SheetData *sheet, QString *error);
 bool readOds(ZipArchive &zip, const QString &sheetName, SheetData *sheet, QString *error);
 bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QString *error);
+// The place among its sheets of the sheet a legacy workbook (.xls) showed
+// when it was saved; -1 when the file does not say or cannot be read.
+int xlsShownSheet(const QString &path);
 
 // Whether a number format shows a date or a time: a built-in date or time
 // format, or a format code with day, month, year, hour or second parts

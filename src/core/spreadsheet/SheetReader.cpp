@@ -48,6 +48,8 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
             return false;
         }
         index = (unsigned short)at;
+    } else if (const int shown = xlsShownSheet(path); shown > 0 && shown < int(count)) {
+        index = (unsigned short)shown;
     }
     sheet->setName(names.value(index));
     unsigned rows = 0;

@@ -100,6 +100,7 @@ private slots:
         QTest::newRow("LibreOffice .ods") << "libreoffice.ods" << "客户";
         QTest::newRow("gnumeric .xlsx") << "gnumeric.xlsx" << "";
         QTest::newRow("gnumeric .ods") << "gnumeric.ods" << "";
+        QTest::newRow("gnumeric .xls") << "gnumeric.xls" << "";
     }
     // Numbers stay numbers, dates dates, a merged heading keeps the columns
     // after it in place, and paragraphs join with a line break.

@@ -1,0 +1,160 @@
+#include "core/spreadsheet/SheetFormats.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cstdint>
+#include <vector>
+
+// Which sheet of a legacy workbook was shown when it was saved. FreeXL reads
+// the cells but does not say; the workbook's own window record (WINDOW1,
+// its field itabCur) does. The workbook is a compound file: a header, a
+// table of sector chains, a directory of streams, and small streams kept
+// in 64-byte pieces inside the root's "mini stream". Every offset read from
+// the file is checked: a damaged or crafted file gives "unknown", never a
+// read outside what was loaded.
+
+namespace {
+
+constexpr qint64 kMaxFile = 64 * 1024 * 1024;   // a workbook we import is far smaller
+constexpr quint32 kEndOfChain = 0xFFFFFFFE;
+
+quint32 u32(const QByteArray &b, qint64 at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return kEndOfChain;
+    const auto *p = reinterpret_cast<const uchar *>(b.constData() + at);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 u16(const QByteArray &b, qint64 at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    const auto *p = reinterpret_cast<const uchar *>(b.constData() + at);
+    return quint16(p[0] | p[1] << 8);
+}
+
+class CompoundFile
+{
+public:
+    explicit CompoundFile(QByteArray bytes) : m_b(std::move(bytes)) {}
+
+    bool open()
+    {
+        static const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+        if (m_b.size() < 512 || !m_b.startsWith(QByteArray(signature, 8)))
+            return false;
+        const int shift = u16(m_b, 0x1E), miniShift = u16(m_b, 0x20);
+        if ((shift != 9 && shift != 12) || miniShift != 6)
+            return false;
+        m_sector = 1 << shift;
+        // The sector table's own sectors: 109 named in the header, more in a chain of their own.
+        std::vector<quint32> tableSectors;
+        for (int i = 0; i < 109; ++i)
+            tableSectors.push_back(u32(m_b, 0x4C + 4 * i));
+        quint32 extra = u32(m_b, 0x44);
+        for (int guard = 0; extra < kEndOfChain - 8 && guard < 1024; ++guard) {
+            const qint64 at = offset(extra);
+            for (int i = 0; i < m_sector / 4 - 1; ++i)
+                tableSectors.push_back(u32(m_b, at + 4 * i));
+            extra = u32(m_b, at + m_sector - 4);
+        }
+        for (quint32 s : tableSectors) {
+            if (s >= kEndOfChain - 8)
+                continue;
+            const qint64 at = offset(s);
+            if (at < 0 || at + m_sector > m_b.size())
+                return false;
+            for (int i = 0; i < m_sector / 4; ++i)
+                m_fat.push_back(u32(m_b, at + 4 * i));
+        }
+        m_directory = chain(m_fat, u32(m_b, 0x30), m_sector, [this](quint32 s) { return offset(s); });
+        m_miniFat.clear();
+        const QByteArray miniTable = chain(m_fat, u32(m_b, 0x3C), m_sector, [this](quint32 s) { return offset(s); });
+        for (qint64 i = 0; i + 4 <= miniTable.size(); i += 4)
+            m_miniFat.push_back(u32(miniTable, i));
+        if (m_directory.size() < 128)
+            return false;
+        // The root entry keeps the mini stream in ordinary sectors.
+        m_miniStream = chain(m_fat, u32(m_directory, 0x74), m_sector, [this](quint32 s) { return offset(s); });
+        return true;
+    }
+
+    // The named stream, or nothing.
+    QByteArray stream(const QString &name) const
+    {
+        for (qint64 e = 0; e + 128 <= m_directory.size(); e += 128) {
+            const int nameBytes = u16(m_directory, e + 0x40);
+            if (m_directory[int(e + 0x42)] != 2 || nameBytes < 2 || nameBytes > 64)
+                continue;
+            const QString entry = QString::fromUtf16(reinterpret_cast<const char16_t *>(m_directory.constData() + e),
+                                                     nameBytes / 2 - 1);
+            if (entry.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            const quint32 start = u32(m_directory, e + 0x74), size = u32(m_directory, e + 0x78);
+            QByteArray data = size < 4096 ? chain(m_miniFat, start, 64, [](quint32 s) { return qint64(s) * 64; }, &m_miniStream)
+                                          : chain(m_fat, start, m_sector, [this](quint32 s) { return offset(s); });
+            data.truncate(size);
+            return data;
+        }
+        return {};
+    }
+
+private:
+    qint64 offset(quint32 sector) const { return qint64(sector + 1) * m_sector; }
+
+    // The bytes of a chain of sectors of size bytes, through table, read
+    // from source (the file when null); a loop or a sector out of bounds ends it.
+    template <typename Where>
+    QByteArray chain(const std::vector<quint32> &table, quint32 start, int size, Where where,
+                     const QByteArray *source = nullptr) const
+    {
+        const QByteArray &from = source ? *source : m_b;
+        QByteArray out;
+        quint32 s = start;
+        for (size_t steps = 0; s < kEndOfChain - 8 && s < table.size() && steps <= table.size(); ++steps) {
+            const qint64 at = where(s);
+            if (at < 0 || at + size > from.size())
+                break;
+            out.append(from.constData() + at, size);
+            s = table[s];
+        }
+        return out;
+    }
+
+    QByteArray m_b;
+    int m_sector = 512;
+    std::vector<quint32> m_fat, m_miniFat;
+    QByteArray m_directory, m_miniStream;
+};
+
+} // namespace
+
+namespace SheetFormats {
+
+int xlsShownSheet(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFile)
+        return -1;
+    CompoundFile compound(file.readAll());
+    if (!compound.open())
+        return -1;
+    QByteArray book = compound.stream(QStringLiteral("Workbook"));
+    if (book.isEmpty())
+        book = compound.stream(QStringLiteral("Book"));
+    // The workbook's records up to the end of its global part: WINDOW1
+    // (0x003D) holds the shown sheet's place among the sheets at byte 10.
+    for (qint64 at = 0; at + 4 <= book.size();) {
+        const quint16 type = u16(book, at), length = u16(book, at + 2);
+        if (type == 0x003D && length >= 12)
+            return u16(book, at + 4 + 10);
+        if (type == 0x000A)
+            break;
+        at += 4 + length;
+    }
+    return -1;
+}
+
+} // namespace SheetFormats
