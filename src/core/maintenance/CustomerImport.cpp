@@ -1,7 +1,7 @@
 #include "core/maintenance/CustomerImport.h"
 
 #include "core/customers/CustomerNumbers.h"
-#include "core/customers/Pinyin.h"
+#include "core/base/Pinyin.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
 #include "core/spreadsheet/SheetReader.h"

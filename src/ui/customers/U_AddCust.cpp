@@ -6,7 +6,7 @@
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
-#include "core/customers/Pinyin.h"
+#include "core/base/Pinyin.h"
 #include "core/base/Session.h"
 #include "core/db/Transaction.h"
 #include "core/db/U_Data.h"
