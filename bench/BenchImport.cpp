@@ -3,7 +3,7 @@
 #include "BenchRun.h"
 
 #include "core/customers/CustomerNumbers.h"
-#include "core/customers/Pinyin.h"
+#include "core/base/Pinyin.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/U_Data.h"
 #include "core/maintenance/CustomerImport.h"

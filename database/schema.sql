@@ -62,7 +62,8 @@ CREATE TABLE Custom (
   memo         TEXT,
   ht           TEXT,
   fax          TEXT,
-  post         TEXT
+  post         TEXT,
+  CompanySort  TEXT                      -- order key of Company (pinyin read as a name, then the name)
 );
 CREATE INDEX IX_Custom_CustCode ON Custom (CustCode);
 -- A filled customer number is stored once (many customers may have none).

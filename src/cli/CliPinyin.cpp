@@ -1,5 +1,5 @@
 #include "cli/CliPinyin.h"
-#include "core/customers/Pinyin.h"
+#include "core/base/Pinyin.h"
 
 namespace CliPinyin {
 

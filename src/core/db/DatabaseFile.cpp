@@ -1,5 +1,6 @@
 #include "core/db/DatabaseFile.h"
 #include "core/base/AppPaths.h"
+#include "core/db/NameOrder.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 
@@ -216,6 +217,9 @@ void upgrade(const QSqlDatabase &db)
     for (const QString &index : missingIndexStatements(schema))
         q.exec(index);
     replaceSupersededViews(db, schema);
+    QString error;
+    if (!NameOrder::upgrade(db, &error))
+        qWarning("DatabaseFile: names keep their old order: %s", qPrintable(error));
 }
 
 InUse openElsewhere(const QString &path)

@@ -3,6 +3,7 @@
 #include "core/db/SqlDialect.h"
 #include "core/db/Collation.h"
 #include "core/db/DatabaseError.h"
+#include "core/db/NameOrder.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -1428,15 +1429,23 @@ bool Dataset::setSort(const QString &sortText)
     QVector<SortKey> keys;
     for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(u' ');
-        const int c = fieldIndex(words.value(0));
+        int c = fieldIndex(words.value(0));
         const QString dir = words.value(1).toUpper();
         if (c < 0 || words.size() > 2 || (!dir.isEmpty() && dir != u"DESC" && dir != u"ASC")) {
             setError(QStringLiteral("不能按“%1”排序").arg(part.trimmed()));
             return false;
         }
-        terms << (m_fields[c] + Collation::orderSuffix(database(), m_textFields.value(c, false))
+        // A person's name is ordered by its order key where the rows hold
+        // it; a row written without one (by an earlier version) by its name.
+        QString term = m_fields[c];
+        int fallback = -1;
+        if (const int key = fieldIndex(NameOrder::keyColumn(m_fields[c])); key >= 0) {
+            term = QStringLiteral("coalesce(%1, %2)").arg(m_fields[key], m_fields[c]);
+            fallback = std::exchange(c, key);
+        }
+        terms << (term + Collation::orderSuffix(database(), m_textFields.value(c, false))
                   + (dir.isEmpty() ? QString() : u' ' + dir) + SqlDialect::nullOrder(database(), dir == u"DESC"));
-        keys << SortKey{c, dir == u"DESC"};
+        keys << SortKey{c, dir == u"DESC", fallback};
     }
     const bool inMemory = !keys.isEmpty()
                           && (m_cached || std::any_of(keys.begin(), keys.end(), [this](const SortKey &k) {
@@ -1511,6 +1520,12 @@ int compareValues(const QVariant &a, const QVariant &b)
 }
 } // namespace
 
+QVariant Dataset::sortValue(int row, const SortKey &k) const
+{
+    const QVariant v = value(row, k.column);
+    return (k.fallback >= 0 && v.isNull()) ? value(row, k.fallback) : v;
+}
+
 // Puts the held rows in the order of the sort keys (stable, so equal rows keep
 // their order) and returns where the current row went.
 int Dataset::orderRows()
@@ -1522,7 +1537,7 @@ int Dataset::orderRows()
     if (!m_sortKeys.isEmpty())
         std::stable_sort(order.begin(), order.end(), [this](int l, int r) {
             for (const SortKey &k : std::as_const(m_sortKeys)) {
-                const int c = compareValues(value(l, k.column), value(r, k.column));
+                const int c = compareValues(sortValue(l, k), sortValue(r, k));
                 if (c != 0)
                     return k.descending ? c > 0 : c < 0;
             }

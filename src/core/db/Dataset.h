@@ -252,7 +252,9 @@ private:
     struct SortKey {
         int column;
         bool descending;
+        int fallback = -1;   // read where column is NULL (a name without its order key)
     };
+    QVariant sortValue(int row, const SortKey &k) const;
     QVector<SortKey> m_sortKeys;
     bool m_sortInMemory = false;   // cached changes or calculated fields: ordered here
     mutable QString m_error;

@@ -6,6 +6,7 @@
 #include "core/db/DatabaseFile.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Collation.h"
+#include "core/db/NameOrder.h"
 #include "core/db/DatabaseError.h"
 
 #include <QDir>
@@ -243,6 +244,10 @@ bool TFrm_Data::openPostgres(const QString &address, QString *error)
     // A database made before codes were ordered by their numbers gets the
     // numeric order.
     Collation::upgradePostgres(ADOConnection1());
+    // A database of an earlier version gets the order keys of its names.
+    QString keysError;
+    if (!NameOrder::upgrade(ADOConnection1(), &keysError))
+        qWarning("TFrm_Data: names keep their old order: %s", qPrintable(keysError));
     return true;
 }
 

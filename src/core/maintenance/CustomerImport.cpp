@@ -1,7 +1,7 @@
 #include "core/maintenance/CustomerImport.h"
 
 #include "core/customers/CustomerNumbers.h"
-#include "core/customers/Pinyin.h"
+#include "core/base/Pinyin.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
 #include "core/spreadsheet/SheetReader.h"
@@ -239,7 +239,7 @@ QString resultText(const Result &result)
 namespace {
 
 // Where a statement column's value comes from.
-enum Source { FromSheet, Pinyin = -1, BirthdayMonthDay = -2, AnniversaryMonthDay = -3, Operator = -4 };
+enum Source { FromSheet, Pinyin = -1, BirthdayMonthDay = -2, AnniversaryMonthDay = -3, Operator = -4, NameOrderKey = -5 };
 
 // The import worked out from the map and the table: the columns written and
 // where each value comes from.
@@ -296,6 +296,7 @@ void planColumns(const QHash<QString, int> &byColumn, const Options &options, Pl
         }
     };
     derive(plan->nameAt >= 0, "pinyin", Pinyin);
+    derive(plan->nameAt >= 0, "CompanySort", NameOrderKey);
     derive(plan->birthdayAt >= 0, "sr", BirthdayMonthDay);
     derive(plan->anniversaryAt >= 0, "jn", AnniversaryMonthDay);
     derive(indexOf(kOperator) < 0 && !options.operatorName.isEmpty(), "F_User", Operator);
@@ -329,8 +330,8 @@ bool makePlan(const QSqlDatabase &db, const QStringList &headings, const QList<P
         if (plan->problem.isEmpty() && !t.problem.isEmpty())
             plan->problem = t.problem;
     // Values the editor derives are computed, whatever the map says of them.
-    for (const char *derived : {"pinyin", "sr", "jn"}) {
-        const int i = byColumn.value(QString::fromLatin1(derived), -1);
+    for (const char *derived : {"pinyin", "sr", "jn", "CompanySort"}) {
+        const int i = byColumn.value(QString::fromLatin1(derived).toLower(), -1);
         if (i >= 0)
             plan->targets[i].sheetColumn = -2;
     }
@@ -393,6 +394,7 @@ RowValues rowValues(const SheetData &sheet, int r, const Plan &plan, const Optio
     for (int c = 0; c < plan.columns.size(); ++c) {
         switch (plan.sources[c]) {
         case Pinyin: row.values[c] = PinyinInitials(name).trimmed(); break;
+        case NameOrderKey: row.values[c] = PinyinOrderKey(name); break;
         case BirthdayMonthDay: row.values[c] = CustomerNumbers::monthDay(birthday); break;
         case AnniversaryMonthDay: row.values[c] = CustomerNumbers::monthDay(anniversary); break;
         case Operator: row.values[c] = options.operatorName; break;

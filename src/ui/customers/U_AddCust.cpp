@@ -6,7 +6,7 @@
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DictComboBox.h"
 #include "ui/widgets/Messages.h"
-#include "core/customers/Pinyin.h"
+#include "core/base/Pinyin.h"
 #include "core/base/Session.h"
 #include "core/db/Transaction.h"
 #include "core/db/U_Data.h"
@@ -394,6 +394,8 @@ bool TFrm_AddCust::writeFields()
     for (const auto &[field, value] : values)
         if (!q->setFieldValue(QLatin1String(field), value))
             return false;
+    if (q->hasField(QStringLiteral("CompanySort")) && !q->setFieldValue(QStringLiteral("CompanySort"), PinyinOrderKey(name)))
+        return false;
     for (auto it = m_carried.cbegin(); it != m_carried.cend(); ++it)
         if (!q->setFieldValue(it.key(), carriedValue(it.key(), it.value())))
             return false;

@@ -3,7 +3,7 @@
 #include "ui/customers/CustomerCommands.h"
 #include "core/customers/CustomerNumbers.h"
 #include "ui/widgets/DictComboBox.h"
-#include "core/customers/Pinyin.h"
+#include "core/base/Pinyin.h"
 #include "core/base/Session.h"
 #include "TestSupport.h"
 #include "core/base/IniFile.h"

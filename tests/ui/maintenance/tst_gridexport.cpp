@@ -164,6 +164,32 @@ private slots:
                  2);
     }
 
+    // Customer names are exported in the order of their readings, the
+    // surname read as a surname; the keys of rows written before are made
+    // when the database is opened.
+    void commandLineExportSortsNamesBySurnameReading()
+    {
+        TestHome home;
+        for (const char *name : {"曾国藩", "陈静", "单雄信", "翟志刚", "丁伟", "解缙", "谢娜", "张伟"})
+            home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('K' || (select count(*) from Custom), ?)"),
+                      {QString::fromUtf8(name)});
+        home.data()->disconnectDatabase();
+        QVERIFY(home.data()->connectDatabase());
+        const QString path = home.path() + QStringLiteral("names.csv");
+        const CliResult r = runCli({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
+                                    QStringLiteral("--sort"), QStringLiteral("Company")});
+        QCOMPARE(r.code, 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        qsizetype last = -1;
+        for (const char *name : {"陈静", "丁伟", "单雄信", "解缙", "谢娜", "曾国藩", "翟志刚", "张伟"}) {
+            const qsizetype at = text.indexOf(QString::fromUtf8(name));
+            QVERIFY2(at > last, qPrintable(text));
+            last = at;
+        }
+    }
+
     // Codes are exported in the order a clerk counts them, on both engines.
     void commandLineExportSortsCodesByTheirNumbers()
     {

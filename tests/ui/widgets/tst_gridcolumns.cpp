@@ -232,6 +232,34 @@ private slots:
         QCOMPARE(GridSortText(&grid), QStringLiteral("  retail"));
     }
 
+    // A click on the name's title orders customers by their readings, the
+    // surname read as a surname (曾 zeng, 单 shan, 翟 zhai).
+    void nameTitleSortsBySurnameReading()
+    {
+        TestHome home;
+        const QStringList names = QString::fromUtf8("曾国藩 陈静 单雄信 翟志刚 丁伟 解缙 谢娜 张伟").split(u' ');
+        for (const QString &name : names)
+            home.exec(QStringLiteral("insert into Custom (Company) values (?)"), {name});
+        home.data()->disconnectDatabase();
+        QVERIFY(home.data()->connectDatabase());
+        Dataset *ds = home.data()->Qry_Cust;
+        home.data()->OpenSql(ds, QStringLiteral("Select  * from Custom order by custid  desc"));
+        useThreeColumns(home);
+        DataGrid grid;
+        BindGridColumns(&grid, ds, QStringLiteral("Custom"));
+        grid.resize(400, 200);
+        grid.show();
+        QHeaderView *h = grid.view()->horizontalHeader();
+        const QPoint p(h->sectionViewportPosition(1) + 5, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+        QCOMPARE(GridSortText(&grid), QStringLiteral("  Company"));
+        QVERIFY(ApplyGridSort(&grid, ds));
+        QStringList shown;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            shown << ds->value(r, QStringLiteral("Company")).toString();
+        QCOMPARE(shown.join(u' '), QString::fromUtf8("陈静 丁伟 单雄信 解缙 谢娜 曾国藩 翟志刚 张伟"));
+    }
+
     void printingFitsEveryRow()
     {
         TestHome home;

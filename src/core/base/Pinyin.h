@@ -18,3 +18,13 @@
 //
 // Safe to call from any thread.
 QString PinyinInitials(const QString &text);
+
+// The order key kept beside a person's name (Custom.CompanySort): names
+// ordered by their keys under the collation "zh" come in the order of their
+// readings, the surname read as a surname. The key is the name's pinyin, each
+// syllable followed by its tone as a digit, surnames and words read as for
+// the initials above ("曾国藩" -> "zeng1guo2fan1 曾国藩"); Latin letters as
+// lower-case ASCII among the syllables, digits kept, blanks and punctuation
+// dropped; then a blank and the name itself, which orders names that read
+// alike.
+QString PinyinOrderKey(const QString &name);

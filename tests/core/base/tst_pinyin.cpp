@@ -1,4 +1,7 @@
-#include "core/customers/Pinyin.h"
+#include "core/base/Pinyin.h"
+#include "core/db/Collation.h"
+
+#include <algorithm>
 
 #include <QTest>
 
@@ -9,6 +12,9 @@ class TestPinyin : public QObject
 private slots:
     void initials_data();
     void initials();
+    void orderKey_data();
+    void orderKey();
+    void namesOrderedBySurnameReading();
 };
 
 void TestPinyin::initials_data()
@@ -67,6 +73,49 @@ void TestPinyin::initials()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(PinyinInitials(text), expected);
+}
+
+void TestPinyin::orderKey_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    // Surnames read as surnames, single and compound; later characters as
+    // ICU reads them.
+    const QList<std::pair<const char *, const char *>> readings = {
+        {"曾国藩", "zeng1guo2fan1"}, {"单雄信", "shan4xiong2xin4"}, {"解缙", "xie4jin4"},
+        {"仇英", "qiu2ying1"},       {"区志", "ou1zhi4"},           {"乐嘉", "yue4jia1"},
+        {"查理", "zha1li3"},         {"翟志刚", "zhai2zhi4gang1"},  {"召忠", "shao4zhong1"},
+        {"尉缭", "wei4liao2"},       {"尉迟恭", "yu4chi2gong1"},    {"长孙无忌", "zhang3sun1wu2ji4"},
+        {"单于丹", "chan2yu2dan1"},  {"万俟卨", "mo4qi2xie4"},      {"欧阳修", "ou1yang2xiu1"},
+        {"闾丘露", "lv2qiu1lu4"},    {"小曾", "xiao3ceng2"},        {"王长江", "wang2chang2jiang1"},
+        {"中国银行", "zhong1guo2yin2hang2"},
+    };
+    for (const auto &[name, key] : readings)
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(key) + u' ' + QString::fromUtf8(name);
+
+    QTest::newRow("Latin letters lower-cased") << QStringLiteral("Tom 李") << QStringLiteral("tomli3 Tom 李");
+    QTest::newRow("digit after a tone kept apart") << QStringLiteral("王芳2") << QStringLiteral("wang2fang1 2 王芳2");
+    QTest::newRow("full-width and punctuation") << QStringLiteral("（李）Ａ") << QStringLiteral("li3a （李）Ａ");
+    QTest::newRow("empty") << QString() << QStringLiteral(" ");
+}
+
+void TestPinyin::orderKey()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(PinyinOrderKey(name), expected);
+}
+
+void TestPinyin::namesOrderedBySurnameReading()
+{
+    QStringList names = QString::fromUtf8("曾国藩 陈静 单雄信 翟志刚 丁伟 解缙 谢娜 张伟 李 李明 Alice 欧阳修 区志")
+                                .split(u' ');
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return Collation::compare(PinyinOrderKey(a), PinyinOrderKey(b)) < 0;
+    });
+    QCOMPARE(names.join(u' '),
+             QString::fromUtf8("Alice 陈静 丁伟 李 李明 欧阳修 区志 单雄信 解缙 谢娜 曾国藩 翟志刚 张伟"));
 }
 
 QTEST_GUILESS_MAIN(TestPinyin)

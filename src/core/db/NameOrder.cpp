@@ -1,0 +1,86 @@
+#include "core/db/NameOrder.h"
+#include "core/base/Pinyin.h"
+#include "core/db/BoundStatement.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/Transaction.h"
+
+#include <QList>
+#include <QSqlQuery>
+
+#include <utility>
+
+namespace NameOrder {
+
+namespace {
+
+struct NameColumn {
+    const char *table;
+    const char *key;      // the row's key
+    const char *name;     // the name a clerk sorts by
+};
+
+constexpr NameColumn NameColumns[] = {
+    {"Custom", "custid", "Company"},
+};
+
+const QString kSuffix = QStringLiteral("Sort");
+
+bool addColumn(const QSqlDatabase &db, const NameColumn &c, QString *error)
+{
+    const QString column = QLatin1String(c.name) + kSuffix;
+    if (!SqlDialect::checkedColumn(db, QLatin1String(c.table), column).isEmpty())
+        return true;
+    const bool ok = BoundStatement::exec(
+            db, QStringLiteral("alter table %1 add column %2 TEXT").arg(QLatin1String(c.table), column), {}, error);
+    SqlDialect::forgetTables(db);
+    return ok;
+}
+
+bool fillKeys(const QSqlDatabase &db, const NameColumn &c, QString *error)
+{
+    const QString table = QLatin1String(c.table), key = QLatin1String(c.key), name = QLatin1String(c.name);
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!BoundStatement::exec(rows,
+                              QStringLiteral("select %1, %2 from %3 where %2%4 is null and %2 is not null")
+                                      .arg(key, name, table, kSuffix),
+                              {}, error))
+        return false;
+    // Read first: the server gives no rows of one statement while another runs.
+    QList<std::pair<QVariant, QString>> names;
+    while (rows.next())
+        names.append({rows.value(0), rows.value(1).toString()});
+    rows.finish();
+    QSqlQuery update(db);
+    const QString sql = QStringLiteral("update %1 set %2%3=? where %4=?").arg(table, name, kSuffix, key);
+    for (const auto &[id, text] : std::as_const(names))
+        if (!BoundStatement::exec(update, sql, {PinyinOrderKey(text), id}, error))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString keyColumn(const QString &column)
+{
+    for (const NameColumn &c : NameColumns)
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(c.name) + kSuffix;
+    return {};
+}
+
+bool upgrade(const QSqlDatabase &db, QString *error)
+{
+    Transaction t(db);
+    for (const NameColumn &c : NameColumns)
+        if (!addColumn(db, c, error) || !fillKeys(db, c, error))
+            return false;
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace NameOrder
