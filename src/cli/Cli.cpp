@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "core/base/AppPaths.h"
+#include "core/base/AppVersion.h"
 #include "cli/CliCheck.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliExport.h"
@@ -41,13 +42,15 @@ struct Command {
 
 int initDb(Context &c)
 {
-    if (c.args.size() != 1) {
-        c.err << "用法: aftersales-cli init-db PATH|postgresql://用户:密码@主机:端口/数据库" << Qt::endl;
+    if (c.args.size() > 1) {
+        c.err << "用法: aftersales-cli init-db [PATH|postgresql://用户:密码@主机:端口/数据库]" << Qt::endl;
         return 2;
     }
+    // Without a path: the program's default database (in the data folder).
+    const QString given = c.args.isEmpty() ? defaultDatabasePath() : c.args[0];
     QString error;
-    const bool server = PostgresAddress::isAddress(c.args[0]);
-    const QString target = server ? c.args[0] : QFileInfo(c.args[0]).absoluteFilePath();
+    const bool server = PostgresAddress::isAddress(given);
+    const QString target = server ? given : QFileInfo(given).absoluteFilePath();
     if (!DatabaseSetup::createDatabase(target, &error)) {
         c.err << error << Qt::endl;
         return 1;
@@ -65,7 +68,7 @@ int exportList(Context &c)
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
-        {"init-db", "init-db PATH|postgresql://…", "从 schema.sql 和 seed.sql 建立新的数据库文件，或在 PostgreSQL 服务器上建立数据库（不覆盖已有的）", initDb},
+        {"init-db", "init-db [PATH|postgresql://…]", "从 schema.sql 和 seed.sql 建立新的数据库文件，或在 PostgreSQL 服务器上建立数据库（不覆盖已有的）；不给路径时建立程序默认使用的数据库", initDb},
         {"export", "export KEY --out FILE [--sort FIELD[,FIELD DESC]]", "把列表（如 Custom）按其显示列导出为 .xls、.xlsx 或 .csv 文件，可按字段排序（中文按拼音）", exportList},
         {"stats", "stats KEY --from DATE --to DATE",
          "统计报表（cptj hytj sftj gztj gcstj dqtj gytj cpgz wxf），可加 --filter TEXT 和 --out FILE",
@@ -127,7 +130,8 @@ void printHelp(QTextStream &out)
         out << "  " << QString::fromUtf8(c.usage).leftJustified(34) << QString::fromUtf8(c.summary) << '\n';
     out << "\n选项:\n"
         << "  --db PATH                         使用指定的数据库文件或 postgresql:// 地址（默认为程序使用的数据库）\n"
-        << "  --help                            显示本帮助\n";
+        << "  --help                            显示本帮助\n"
+        << "  --version                         显示版本\n";
     out.flush();
 }
 
@@ -143,6 +147,10 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         const QString &a = arguments[i];
         if (a == u"--help" || a == u"-h") {
             printHelp(out);
+            return 0;
+        }
+        if (a == u"--version") {
+            out << "aftersales-cli " << appVersion() << Qt::endl;
             return 0;
         }
         if (a == u"--db") {

@@ -29,6 +29,8 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // The same name as the program's, so both find the same data folder.
+    QCoreApplication::setApplicationName(QStringLiteral("aftersales"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     return Cli::run(app->arguments().mid(1), out, err);

@@ -102,11 +102,14 @@ QString TFrm_Data::databaseFile() const
     return PostgresAddress::isAddress(m_connectionString) ? QString() : m_connectionString;
 }
 
-bool TFrm_Data::startUp(const std::function<bool()> &useLocalDatabaseNextTime)
+bool TFrm_Data::startUp(const std::function<bool()> &useLocalDatabaseNextTime,
+                        const std::function<bool(const QString &path)> &createMissing)
 {
     QString error;
     if (connectDatabase(&error))
         return true;
+    if (m_dbConn.isEmpty() && !QFileInfo::exists(defaultDatabasePath()))
+        return createMissing && createMissing(defaultDatabasePath()) && connectDatabase(&error);
     if (useLocalDatabaseNextTime && useLocalDatabaseNextTime())
         m_config->writeString(QStringLiteral("Config"), QStringLiteral("DBConn"), QString());
     return false;

@@ -21,8 +21,12 @@ public:
 
     // The start-up step: read Config.ini, open the connection; on failure ask
     // whether to use the database beside the program next time (an empty
-    // DBConn is then written). Returns DbConnected.
-    bool startUp(const std::function<bool()> &useLocalDatabaseNextTime);
+    // DBConn is then written). When DBConn is empty and the default database
+    // is missing (a first start), createMissing is asked instead: it creates
+    // the file at the path it is given and says whether it did, and the
+    // connection is tried again. Returns DbConnected.
+    bool startUp(const std::function<bool()> &useLocalDatabaseNextTime,
+                 const std::function<bool(const QString &path)> &createMissing = {});
     // Opens the connection described by DBConn (or the default database)
     // without asking anything.
     bool connectDatabase(QString *error = nullptr);

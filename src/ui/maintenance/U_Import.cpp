@@ -244,7 +244,7 @@ void TFrm_Import::Btn_SaveFailuresClick()
 
 void TFrm_Import::Btn_HelpClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ExeDir() + QStringLiteral("docs/help/import.html")));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(helpPagePath(QStringLiteral("import.html"))));
 }
 
 void RunCustomerImport(QWidget *parent)

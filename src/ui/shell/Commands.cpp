@@ -96,6 +96,7 @@ const QList<CommandInfo> &CommandTable()
 
         {C::M_Calc, "M_Calc", "计算器", {}, kNotGated, Sh::calculator},
         {C::M_Notepad, "M_Notepad", "记事本", {}, kNotGated, Sh::notepad},
+        {C::M_About, "M_About", "软件信息", {}, kNotGated, Sh::about},
 
         {C::ShowHome, "ShowHome", "用户信息", {}, kNotGated, Cust::showHome},
         {C::M_CustList, "M_CustList", "用户管理 ", {}, kNotGated, Cust::showList},

@@ -1,6 +1,7 @@
 #include "ui/shell/EntrySequence.h"
 #include "core/base/AppPaths.h"
 #include "core/base/SingleInstance.h"
+#include "core/db/DatabaseSetup.h"
 #include "core/printing/Reports.h"
 #include "ui/widgets/Messages.h"
 #include "core/db/U_Data.h"
@@ -8,6 +9,7 @@
 #include "ui/shell/U_login.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace EntrySequence {
 
@@ -16,6 +18,19 @@ bool askUseLocalDatabase()
     return Messages::box(nullptr, QStringLiteral("连接数据库失败,您要连接本机数据库吗! "),
                          QStringLiteral("售后服务管理系统"), Messages::Icon::Information, Messages::Yes | Messages::No)
            == Messages::Yes;
+}
+
+bool createMissingDatabase(const QString &path)
+{
+    const QString title = QStringLiteral("售后服务管理系统");
+    const QString question = QStringLiteral("没有找到数据库,要建立新的数据库吗?\n%1").arg(QDir::toNativeSeparators(path));
+    if (Messages::box(nullptr, question, title, Messages::Icon::Question, Messages::Yes | Messages::No) != Messages::Yes)
+        return false;
+    QString error;
+    if (DatabaseSetup::createDatabase(path, &error))
+        return true;
+    Messages::box(nullptr, QStringLiteral("建立数据库失败: ") + error, title, Messages::Icon::Error);
+    return false;
 }
 
 int run(QApplication &app)
@@ -27,7 +42,7 @@ int run(QApplication &app)
     }
     TFrm_Main mainWindow;
     TFrm_Data dataModule;
-    const bool connected = dataModule.startUp(askUseLocalDatabase);
+    const bool connected = dataModule.startUp(askUseLocalDatabase, createMissingDatabase);
     // The report templates, connected or not; a missing file keeps its
     // report's built-in layout.
     Report::Templates::instance().load(ExeDir() + QStringLiteral("Reports"));

@@ -243,6 +243,8 @@ void TFrm_Main::buildMenus()
     add(tools, Command::M_Calc);
     add(tools, Command::M_Notepad);
 
+    add(menuOf(nullptr, QStringLiteral("帮助")), Command::M_About);
+
 }
 
 void TFrm_Main::buildToolBar()
@@ -397,7 +399,7 @@ QString TFrm_Main::toolProgram(const QString &key)
 QString TFrm_Main::webAddress()
 {
     const QString configured = Frm_Data() ? Frm_Data()->config().readString(QStringLiteral("Other"), QStringLiteral("WebSite")) : QString();
-    return configured.isEmpty() ? QUrl::fromLocalFile(ExeDir() + QStringLiteral("docs/help/index.html")).toString() : configured;
+    return configured.isEmpty() ? QUrl::fromLocalFile(helpPagePath(QStringLiteral("index.html"))).toString() : configured;
 }
 
 void TFrm_Main::FormShow()

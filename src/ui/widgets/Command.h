@@ -22,6 +22,8 @@ enum class Command {
     P_CustBasic, P_Label, printaz, printwx,
     // 实用工具
     M_Calc, M_Notepad,
+    // 帮助
+    M_About,
     // Shown by the toolbar and by other windows' buttons and menus
     ShowHome, M_CustList, ExportCustCSV, ShowField_Cust,
     addxs, editxs, delexs, PrintBill,

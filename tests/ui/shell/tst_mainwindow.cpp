@@ -1,4 +1,6 @@
 // The main window: commands and rights, child windows, the reminder timer.
+#include "core/base/AppPaths.h"
+#include "core/base/AppVersion.h"
 #include "core/base/Session.h"
 #include "TestSupport.h"
 #include "ui/shell/Commands.h"
@@ -6,6 +8,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
@@ -192,6 +195,21 @@ private slots:
             main.resize(1200, 700);
             main.grab().save(qEnvironmentVariable("AFTERSALES_GRAB_DIR") + QStringLiteral("/main.png"));
         }
+    }
+
+    void aboutShowsVersionDataFolderAndDatabase()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        TFrm_Main main;
+        QAction *about = main.action(QStringLiteral("M_About"));
+        QVERIFY(main.menu(QStringLiteral("帮助"))->actions().contains(about));
+        about->trigger();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.last().title, QStringLiteral("软件信息"));
+        const QString text = messages.lastText();
+        QVERIFY2(text.contains(QStringLiteral("版本 ") + appVersion()), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(ExeDir())), qPrintable(text));
     }
 };
 

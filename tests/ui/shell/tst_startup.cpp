@@ -104,6 +104,36 @@ private slots:
         qunsetenv("TMPDIR");
     }
 
+    // A first start in an empty data folder offers to create the default
+    // database; declined, nothing is written and the start ends.
+    void firstStartOffersToCreateTheDefaultDatabase_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes creates and connects") << int(Messages::Yes);
+        QTest::newRow("No leaves the folder empty") << int(Messages::No);
+    }
+    void firstStartOffersToCreateTheDefaultDatabase()
+    {
+        SKIP_ON_POSTGRES("about the default SQLite file");
+        QFETCH(int, answer);
+        QTemporaryDir empty;
+        const QByteArray oldHome = qgetenv("AFTERSALES_HOME");
+        qputenv("AFTERSALES_HOME", empty.path().toUtf8());
+        ScriptedMessages messages;
+        messages.answers << answer;
+        bool connected = false;
+        {
+            TFrm_Data data;
+            connected = data.startUp(EntrySequence::askUseLocalDatabase, EntrySequence::createMissingDatabase);
+            data.disconnectDatabase();
+        }
+        qputenv("AFTERSALES_HOME", oldHome);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("没有找到数据库,要建立新的数据库吗?")));
+        QCOMPARE(connected, answer == Messages::Yes);
+        QCOMPARE(QFile::exists(empty.filePath(QStringLiteral("DataBase/server.db"))), answer == Messages::Yes);
+    }
+
     void connectsWithWalToTheDefaultOrNamedFile()
     {
         TestHome home(false);

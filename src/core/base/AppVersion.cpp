@@ -1,0 +1,6 @@
+#include "core/base/AppVersion.h"
+
+QString appVersion()
+{
+    return QStringLiteral(AFTERSALES_VERSION);
+}
