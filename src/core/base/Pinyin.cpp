@@ -187,42 +187,47 @@ public:
     // Chinese character, its pinyin without tone marks.
     QByteArray romanise(char32_t c)
     {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_cache.constFind(c);
-        if (it != m_cache.constEnd())
-            return it.value();
-        QByteArray ascii;
-        if (m_ascii) {
-            icu::UnicodeString s{UChar32(c)};
-            m_ascii->transliterate(s);
-            for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) {
-                const UChar32 out = s.char32At(i);
-                if (isAsciiLetterOrDigit(char32_t(out)))
-                    ascii.append(asciiLower(char32_t(out)));
+        return remembered(m_cache, c, [&] {
+            QByteArray ascii;
+            if (m_ascii) {
+                icu::UnicodeString s{UChar32(c)};
+                m_ascii->transliterate(s);
+                for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) {
+                    const UChar32 out = s.char32At(i);
+                    if (isAsciiLetterOrDigit(char32_t(out)))
+                        ascii.append(asciiLower(char32_t(out)));
+                }
             }
-        }
-        m_cache.insert(c, ascii);
-        return ascii;
+            return ascii;
+        });
     }
 
     // A Chinese character's everyday reading as numbered syllables ("ceng2").
     QByteArray syllables(char32_t c)
     {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_syllables.constFind(c);
-        if (it != m_syllables.constEnd())
-            return it.value();
-        QByteArray reading;
-        if (m_toned) {
+        return remembered(m_syllables, c, [&] {
+            if (!m_toned)
+                return QByteArray();
             icu::UnicodeString s{UChar32(c)};
             m_toned->transliterate(s);
-            reading = numberedSyllables(s);
-        }
-        m_syllables.insert(c, reading);
-        return reading;
+            return numberedSyllables(s);
+        });
     }
 
 private:
+    // What make() gives for c, made once under the lock and remembered.
+    template <typename Make>
+    QByteArray remembered(QHash<char32_t, QByteArray> &cache, char32_t c, Make make)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = cache.constFind(c);
+        if (it != cache.constEnd())
+            return it.value();
+        const QByteArray made = make();
+        cache.insert(c, made);
+        return made;
+    }
+
     Romaniser()
     {
         m_ascii = create("Han-Latin; Latin-ASCII");
