@@ -86,7 +86,8 @@ CREATE TABLE Contact (
   F_User       TEXT,
   zt           TEXT,                     -- 已回访 / 未回访
   txDate       TEXT,                     -- reminder date yyyy-mm-dd, or null
-  tx           TEXT                      -- 提醒内容
+  tx           TEXT,                     -- 提醒内容
+  CompanySort  TEXT                      -- order key of Company
 );
 CREATE INDEX IX_Contact_CustCode ON Contact (CustCode);
 CREATE INDEX IX_Contact_txDate ON Contact (txDate);
@@ -125,7 +126,8 @@ CREATE TABLE T_Schedule (
   Awoke        INTEGER DEFAULT 0,
   number       INTEGER,
   price        DOUBLE PRECISION,
-  fee          DOUBLE PRECISION
+  fee          DOUBLE PRECISION,
+  CompanySort  TEXT                      -- order key of Company
 );
 CREATE INDEX IX_Schedule_CustCode ON T_Schedule (CustCode);
 CREATE INDEX IX_Schedule_danhao ON T_Schedule (danhao);
@@ -144,7 +146,8 @@ CREATE TABLE T_Bill (
   memo         TEXT,                     -- 投诉原因
   memo1        TEXT,                     -- 投诉处理结果
   memo2        TEXT,                     -- 备注
-  F_User       TEXT
+  F_User       TEXT,
+  CustNameSort TEXT                      -- order key of CustName
 );
 CREATE INDEX IX_Bill_CustCode ON T_Bill (CustCode);
 CREATE INDEX IX_Bill_BillDate ON T_Bill (BillDate);
@@ -179,7 +182,8 @@ CREATE TABLE T_SALE (
   CustName     TEXT,
   oldbill      TEXT,                     -- 会员号
   memo         TEXT,
-  F_User       TEXT                      -- 制单人
+  F_User       TEXT,                     -- 制单人
+  CustNameSort TEXT                      -- order key of CustName
 );
 -- A bill number is taken once: unique, so a second workstation's bill of the
 -- same number is refused and saved under the next one.

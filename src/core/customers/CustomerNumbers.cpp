@@ -2,6 +2,8 @@
 #include "core/base/StoredDate.h"
 #include "core/customers/CustomerRecords.h"
 #include "core/db/BoundStatement.h"
+#include "core/base/Pinyin.h"
+#include "core/db/NameOrder.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
 #include "core/db/NumberedInsert.h"
@@ -166,17 +168,22 @@ bool cascadeNumber(const QSqlDatabase &db, const QString &oldCode, const QString
 bool cascadeName(const QSqlDatabase &db, const QString &custCode, const QString &oldName, const QString &newName,
                  QString *error)
 {
-    for (const char *table : {"Contact", "T_Schedule"}) {
-        const QString sql =
-                QStringLiteral("update %1 set Company=? where CustCode=? and Company=?").arg(QLatin1String(table));
-        if (!BoundStatement::exec(db, sql, {newName, custCode, oldName}, error))
-            return false;
-    }
-    // Complaints and sales bills carry the name as CustName.
-    for (const char *table : {"T_Bill", "T_SALE"}) {
-        const QString sql =
-                QStringLiteral("update %1 set CustName=? where CustCode=? and CustName=?").arg(QLatin1String(table));
-        if (!BoundStatement::exec(db, sql, {newName, custCode, oldName}, error))
+    // Visits and repairs carry the name as Company, complaints and sales
+    // bills as CustName; its order key goes with it where the table keeps one.
+    const std::pair<const char *, const char *> named[] = {
+        {"Contact", "Company"}, {"T_Schedule", "Company"}, {"T_Bill", "CustName"}, {"T_SALE", "CustName"}};
+    for (const auto &[table, column] : named) {
+        const QString key = NameOrder::storedKeyColumn(db, QLatin1String(table), QLatin1String(column));
+        QVariantList values{newName};
+        QString set = QStringLiteral("%1=?").arg(QLatin1String(column));
+        if (!key.isEmpty()) {
+            set += QStringLiteral(", %1=?").arg(key);
+            values << PinyinOrderKey(newName);
+        }
+        values << custCode << oldName;
+        const QString sql = QStringLiteral("update %1 set %2 where CustCode=? and %3=?")
+                                    .arg(QLatin1String(table), set, QLatin1String(column));
+        if (!BoundStatement::exec(db, sql, values, error))
             return false;
     }
     return true;

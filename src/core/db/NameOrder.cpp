@@ -1,6 +1,7 @@
 #include "core/db/NameOrder.h"
 #include "core/base/Pinyin.h"
 #include "core/db/BoundStatement.h"
+#include "core/db/Dataset.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 
@@ -20,7 +21,8 @@ struct NameColumn {
 };
 
 constexpr NameColumn NameColumns[] = {
-    {"Custom", "custid", "Company"},
+    {"Custom", "custid", "Company"},        {"Contact", "ContactID", "Company"}, {"T_Schedule", "ScheduleID", "Company"},
+    {"T_Bill", "lD", "CustName"},           {"T_SALE", "SaleID", "CustName"},
 };
 
 const QString kSuffix = QStringLiteral("Sort");
@@ -67,6 +69,20 @@ QString keyColumn(const QString &column)
         if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
             return QLatin1String(c.name) + kSuffix;
     return {};
+}
+
+QString storedKeyColumn(const QSqlDatabase &db, const QString &table, const QString &nameColumn)
+{
+    const QString key = keyColumn(nameColumn);
+    return key.isEmpty() ? QString() : SqlDialect::checkedColumn(db, table, key);
+}
+
+bool setKey(Dataset *q, const QString &field, const QVariant &name)
+{
+    const QString key = keyColumn(field);
+    if (key.isEmpty() || !q->hasField(key))
+        return true;
+    return q->setFieldValue(key, name.isNull() ? QVariant() : QVariant(PinyinOrderKey(name.toString())));
 }
 
 bool upgrade(const QSqlDatabase &db, QString *error)

@@ -1,7 +1,9 @@
 #include "core/sales/Bills.h"
 #include "core/db/DatabaseError.h"
 #include "core/base/Money.h"
+#include "core/base/Pinyin.h"
 #include "core/db/Dataset.h"
+#include "core/db/NameOrder.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Transaction.h"
 #include "core/sales/BillNumbers.h"
@@ -192,12 +194,16 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
             refused.clear();
         }
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into T_SALE (BillCode, BillDate, CustCode, CustName, memo, F_User, oldbill) "
-                                 "values (?, ?, ?, ?, ?, ?, ?)"));
+        const QString key = NameOrder::storedKeyColumn(db, QStringLiteral("T_SALE"), QStringLiteral("CustName"));
+        q.prepare(QStringLiteral("insert into T_SALE (BillCode, BillDate, CustCode, CustName, memo, F_User, oldbill%1) "
+                                 "values (?, ?, ?, ?, ?, ?, ?%2)")
+                          .arg(key.isEmpty() ? QString() : QStringLiteral(", ") + key, key.isEmpty() ? QString() : QStringLiteral(", ?")));
         for (const QVariant &v : {QVariant(h.billCode), QVariant(h.billDate.toString(QStringLiteral("yyyy-MM-dd"))),
                                   QVariant(h.custCode), QVariant(h.custName), QVariant(h.memo), QVariant(h.user),
                                   QVariant(h.oldbill)})
             q.addBindValue(v);
+        if (!key.isEmpty())
+            q.addBindValue(PinyinOrderKey(h.custName));
         if (!q.exec()) {
             result.error = DatabaseError::userText(q.lastError());
             if (retry(t))
@@ -248,10 +254,15 @@ SaveResult saveEdited(const QSqlDatabase &db, const Header &h, Dataset *lines, D
     }
     result.outcome = Outcome::Failed;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("update T_SALE set BillDate=?, CustCode=?, CustName=?, memo=?, oldbill=? where BillCode=?"));
+    const QString key = NameOrder::storedKeyColumn(db, QStringLiteral("T_SALE"), QStringLiteral("CustName"));
+    q.prepare(QStringLiteral("update T_SALE set BillDate=?, CustCode=?, CustName=?, memo=?, oldbill=?%1 where BillCode=?")
+                      .arg(key.isEmpty() ? QString() : QStringLiteral(", ") + key + QStringLiteral("=?")));
     for (const QVariant &v : {QVariant(h.billDate.toString(QStringLiteral("yyyy-MM-dd"))), QVariant(h.custCode),
-                              QVariant(h.custName), QVariant(h.memo), QVariant(h.oldbill), QVariant(result.billCode)})
+                              QVariant(h.custName), QVariant(h.memo), QVariant(h.oldbill)})
         q.addBindValue(v);
+    if (!key.isEmpty())
+        q.addBindValue(PinyinOrderKey(h.custName));
+    q.addBindValue(result.billCode);
     if (!exec(q, &result.error))
         return result;
     if (!stampLines(lines, result.billCode, &result.error))

@@ -315,6 +315,34 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // The customer's name on visits, repairs, complaints and bills sorts as
+    // the customer list does, by its reading with the surname read as a
+    // surname; keys missing in an older database are made when it is opened.
+    void recordNamesSortBySurnameReading_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("visits") << "Contact" << "Company";
+        QTest::newRow("repairs") << "T_Schedule" << "Company";
+        QTest::newRow("complaints") << "T_Bill" << "CustName";
+        QTest::newRow("sales bills") << "T_SALE" << "CustName";
+    }
+    void recordNamesSortBySurnameReading()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        TestHome home;
+        for (const QString &name : QString::fromUtf8("曾国藩 陈静 单雄信 翟志刚 丁伟 解缙 谢娜 张伟").split(u' '))
+            home.exec(QStringLiteral("insert into %1 (CustCode, %2) values ('C1', ?)").arg(table, column), {name});
+        home.data()->disconnectDatabase();
+        QVERIFY(home.data()->connectDatabase());
+        Dataset ds;
+        ds.setConnectionName(home.data()->Qry_Cust->connectionName());
+        QVERIFY(ds.open(QStringLiteral("select * from %1").arg(table)));
+        QVERIFY2(ds.setSort(QStringLiteral("  ") + column), qPrintable(ds.lastError()));
+        QCOMPARE(columnValues(&ds, column).join(u' '), QString::fromUtf8("陈静 丁伟 单雄信 解缙 谢娜 曾国藩 翟志刚 张伟"));
+    }
+
     // Sums of values whose floating-point sum is off in the last places.
     void sumsAreExact_data()
     {

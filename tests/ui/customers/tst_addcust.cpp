@@ -398,6 +398,17 @@ private slots:
         const QString names = nameList.join(u',');
         for (const char *table : {"Contact", "T_Schedule", "T_Bill", "T_SALE"})
             QVERIFY2(recordNames(home, table) == names, qPrintable(recordNames(home, table)));
+        // A new name's order key goes with it: each record sorts as the customer does.
+        const std::pair<const char *, const char *> keys[] = {
+            {"Contact", "CompanySort"}, {"T_Schedule", "CompanySort"}, {"T_Bill", "CustNameSort"}, {"T_SALE", "CustNameSort"}};
+        for (const auto &[table, key] : keys)
+            QVERIFY2(name == QStringLiteral("王芳") || home.scalar(QStringLiteral("select count(*) from %1 r join Custom c on c.CustCode=r.CustCode "
+                                                "where r.CustCode=? and r.%2=c.CompanySort")
+                                         .arg(QLatin1String(table), QLatin1String(key)),
+                                 {code})
+                                 .toInt()
+                             == 1,
+                     table);
         // The browser's lists show the saved customer with its records.
         QCOMPARE(home.data()->Qry_Cust->fieldText(QStringLiteral("CustCode")), code);
         QCOMPARE(home.data()->Qry_Contact->recordCount(), 1);

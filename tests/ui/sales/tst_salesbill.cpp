@@ -174,6 +174,8 @@ private slots:
         compareRow(home.row("select * from T_SALE"), {{"BillCode", bill}, {"CustCode", "C1"}, {"CustName", QStringLiteral("王芳")},
                                                       {"F_User", QStringLiteral("小王")}, {"memo", QStringLiteral("生日礼物")},
                                                       {"oldbill", "13800001111"}});
+        // The customer's name is kept with its order key, read as a name.
+        QVERIFY(home.scalar("select CustNameSort from T_SALE").toString().startsWith(QStringLiteral("wang")));
         // The sales list shows the new bill as its current row, with its lines.
         QCOMPARE(home.data()->Qry_xs->fieldText("BillCode"), bill);
         QCOMPARE(columnValues(lines, "GoodsCode"), (QStringList{"SP0001", "SP0002", "SP0003"}));
