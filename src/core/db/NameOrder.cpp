@@ -29,13 +29,20 @@ const QString kSuffix = QStringLiteral("Sort");
 
 bool addColumn(const QSqlDatabase &db, const NameColumn &c, QString *error)
 {
-    const QString column = QLatin1String(c.name) + kSuffix;
-    if (!SqlDialect::checkedColumn(db, QLatin1String(c.table), column).isEmpty())
-        return true;
-    const bool ok = BoundStatement::exec(
-            db, QStringLiteral("alter table %1 add column %2 TEXT").arg(QLatin1String(c.table), column), {}, error);
-    SqlDialect::forgetTables(db);
-    return ok;
+    const QString table = QLatin1String(c.table), column = QLatin1String(c.name) + kSuffix;
+    if (SqlDialect::checkedColumn(db, table, column).isEmpty()) {
+        const bool ok = BoundStatement::exec(db, QStringLiteral("alter table %1 add column %2 TEXT").arg(table, column), {},
+                                             error);
+        SqlDialect::forgetTables(db);
+        if (!ok)
+            return false;
+    }
+    // The rows still without a key, found at each opening without reading
+    // the whole table: an index of those rows alone.
+    return BoundStatement::exec(db,
+                                QStringLiteral("create index if not exists IX_%1_%2Missing on %1 (%3) where %2 is null")
+                                        .arg(table, column, QLatin1String(c.key)),
+                                {}, error);
 }
 
 bool fillKeys(const QSqlDatabase &db, const NameColumn &c, QString *error)

@@ -175,19 +175,8 @@ private slots:
                       {QString::fromUtf8(name)});
         home.data()->disconnectDatabase();
         QVERIFY(home.data()->connectDatabase());
-        const QString path = home.path() + QStringLiteral("names.csv");
-        const CliResult r = runCli({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
-                                    QStringLiteral("--sort"), QStringLiteral("Company")});
-        QCOMPARE(r.code, 0);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(f.readAll());
-        qsizetype last = -1;
-        for (const char *name : {"陈静", "丁伟", "单雄信", "解缙", "谢娜", "曾国藩", "翟志刚", "张伟"}) {
-            const qsizetype at = text.indexOf(QString::fromUtf8(name));
-            QVERIFY2(at > last, qPrintable(text));
-            last = at;
-        }
+        exportsInOrder(home, "custom", "Company",
+                       QString::fromUtf8("陈静 丁伟 单雄信 解缙 谢娜 曾国藩 翟志刚 张伟").split(u' '));
     }
 
     // Codes are exported in the order a clerk counts them, on both engines.
@@ -196,16 +185,26 @@ private slots:
         TestHome home;
         for (const char *code : {"SP10000", "SP9999", "SP0001"})
             home.exec(QStringLiteral("insert into T_Goods (GoodsCode, GoodsName) values (?, '戒指')"), {QString::fromLatin1(code)});
-        const QString path = home.path() + QStringLiteral("goods.csv");
-        const CliResult r = runCli({QStringLiteral("export"), QStringLiteral("goods"), QStringLiteral("--out"), path,
-                                    QStringLiteral("--sort"), QStringLiteral("GoodsCode")});
+        exportsInOrder(home, "goods", "GoodsCode", {"SP0001", "SP9999", "SP10000"});
+    }
+
+private:
+    // `export KEY --sort SORT` writes the texts in this order.
+    static void exportsInOrder(TestHome &home, const char *key, const char *sort, const QStringList &order)
+    {
+        const QString path = home.path() + QStringLiteral("sorted-export.csv");
+        const CliResult r = runCli({QStringLiteral("export"), QString::fromLatin1(key), QStringLiteral("--out"), path,
+                                    QStringLiteral("--sort"), QString::fromLatin1(sort)});
         QCOMPARE(r.code, 0);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        const qsizetype first = text.indexOf(QStringLiteral("SP0001")), second = text.indexOf(QStringLiteral("SP9999")),
-                        third = text.indexOf(QStringLiteral("SP10000"));
-        QVERIFY2(first >= 0 && first < second && second < third, qPrintable(text));
+        qsizetype last = -1;
+        for (const QString &t : order) {
+            const qsizetype at = text.indexOf(t);
+            QVERIFY2(at > last, qPrintable(t + u'\n' + text));
+            last = at;
+        }
     }
 };
 
