@@ -9,12 +9,14 @@
 //   aftersales-bench import --rows N
 //   aftersales-bench stats --repairs N
 //   aftersales-bench sales-query --bills N
+//   aftersales-bench save-customer --rows N   (N saves, with and without the log)
 //
 // dataset-open, dataset-last, customer-filter and stats take --pg URL (a
 // PostgreSQL server): they then run on a database made there for the run,
 // and the limit is the same rows read through libpq alone.
 //
 // Each case prints, as its last line, "<case> rows=N ours_ms=A limit_ms=B ratio=A/B ..."
+#include "BenchAuditLog.h"
 #include "BenchData.h"
 #include "BenchImport.h"
 #include "BenchPg.h"
@@ -430,6 +432,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("customer-filter"), customerFilter},
         {QStringLiteral("import"), benchImport},
         {QStringLiteral("sales-query"), salesQueryBench},
+        {QStringLiteral("save-customer"), benchSaveCustomer},
     };
     const std::map<QString, std::function<int(int)>> pgCases = {
         {QStringLiteral("dataset-open"), datasetOpenPg},

@@ -353,6 +353,22 @@ CREATE TABLE T_System (
   FunctionName TEXT
 );
 
+-- ---------------------------------------------------------------- operations log
+-- Who changed what and when: one row per change, written in the change's own
+-- transaction; never changed or deleted by the program (the data
+-- initialisation keeps it).
+CREATE TABLE T_Log (
+  LogID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  LogTime      TEXT,                     -- local yyyy-MM-dd HH:mm:ss
+  UserName     TEXT,                     -- the operator
+  Workstation  TEXT,                     -- the computer's name
+  Action       TEXT,                     -- 新增 修改 删除 登录 登录失败 导入 导出 备份 恢复 数据初始化 合并
+  TableName    TEXT,
+  RecordKey    TEXT,
+  Detail       TEXT                      -- old and new values of the changed fields, or the counts
+);
+CREATE INDEX IX_Log_LogTime ON T_Log (LogTime);
+
 -- ---------------------------------------------------------------- statistics work tables
 -- Every run of a report takes a number in T_StatRun and fills its own rows
 -- (RunID), so reports run at once on several windows or workstations never

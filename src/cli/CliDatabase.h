@@ -12,6 +12,9 @@ class CliDatabase
 {
 public:
     CliDatabase(const QString &db, QTextStream &err);
+    // The data module of a connection opened already (the login's), not
+    // closed when this one goes.
+    explicit CliDatabase(TFrm_Data *open) : m_data(open) {}
     ~CliDatabase();
     explicit operator bool() const { return m_data != nullptr; }
     TFrm_Data *operator->() const { return m_data; }

@@ -2,6 +2,8 @@
 #include "core/db/GridColumns.h"
 #include "core/maintenance/GridExport.h"
 #include "core/db/U_Data.h"
+#include "core/base/Session.h"
+#include "core/users/UserRights.h"
 
 #include <QFileInfo>
 
@@ -64,6 +66,16 @@ int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream 
         err << (error.isEmpty() ? data.lastError() : error) << Qt::endl;
         return 1;
     }
+    // The price columns only for an operator who may see prices.
+    bool prices = false;
+    QStringList priceColumns;
+    if (!UserRights::holdsPriceRight(data.ADOConnection1(), CurrentOperator().UserID, &prices, &error)
+        || !UserRights::priceFields(data.ADOConnection1(), key, &priceColumns, &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    if (!prices)
+        columns.removeIf([&](const GridColumn &c) { return priceColumns.contains(c.field, Qt::CaseInsensitive); });
     // Text in Chinese order, as the grid sorts it.
     if (!sort.trimmed().isEmpty() && !ds->setSort(QStringLiteral("  ") + sort.trimmed())) {
         err << ds->lastError() << Qt::endl;

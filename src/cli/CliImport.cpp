@@ -1,5 +1,7 @@
 #include "cli/CliImport.h"
 
+#include <QFileInfo>
+
 #include "core/base/Session.h"
 #include "core/db/U_Data.h"
 #include "core/maintenance/CustomerImport.h"
@@ -72,6 +74,7 @@ int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream 
         return 2;
     }
     a.options.operatorName = CurrentOperator().UserName;
+    a.options.source = QFileInfo(a.file).fileName();
     int shown = -1;
     if (showProgress) {
         a.options.progress = [&](int done, int total) {

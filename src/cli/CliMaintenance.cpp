@@ -39,7 +39,7 @@ int backup(const QStringList &args, const QString &db, QTextStream &out, QTextSt
     if (!data)
         return 1;
     QString error;
-    const QString written = DatabaseBackup::backupDatabase(data->connectionString(), folder, QDate::currentDate(), &error);
+    const QString written = DatabaseBackup::backupDatabase(data.get(), folder, QDate::currentDate(), &error);
     if (written.isEmpty()) {
         err << "备份失败!" << ' ' << error << Qt::endl;
         return 1;

@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     // the core application alone.
     bool printing = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--db") == 0) {
+        if (std::strcmp(argv[i], "--db") == 0 || std::strcmp(argv[i], "--user") == 0
+            || std::strcmp(argv[i], "--password-file") == 0) {
             ++i;
             continue;
         }

@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include <QFile>
 #include "cli/Cli.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Dataset.h"
@@ -98,6 +99,16 @@ TestHome::TestHome(bool connect)
     m_data = std::make_unique<TFrm_Data>();
     if (connect && !m_data->connectDatabase(&error))
         qFatal("cannot open the test database: %s", qPrintable(error));
+    // The command-line tool runs as Admin (empty password) unless a test
+    // says otherwise.
+    QFile password(path() + QStringLiteral("operator.pw"));
+    if (!password.open(QIODevice::WriteOnly) || !password.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        qFatal("cannot write the operator's password file");
+    password.close();
+    m_oldUser = qgetenv("AFTERSALES_USER");
+    m_oldPasswordFile = qgetenv("AFTERSALES_PASSWORD_FILE");
+    qputenv("AFTERSALES_USER", "Admin");
+    qputenv("AFTERSALES_PASSWORD_FILE", password.fileName().toUtf8());
 }
 
 TestHome::~TestHome()
@@ -105,10 +116,14 @@ TestHome::~TestHome()
     m_data.reset();
     if (!m_address.isEmpty())
         dropServerDatabase();
-    if (m_oldHome.isNull())
-        qunsetenv("AFTERSALES_HOME");
-    else
-        qputenv("AFTERSALES_HOME", m_oldHome);
+    const std::pair<const char *, const QByteArray *> kept[] = {
+            {"AFTERSALES_HOME", &m_oldHome}, {"AFTERSALES_USER", &m_oldUser}, {"AFTERSALES_PASSWORD_FILE", &m_oldPasswordFile}};
+    for (const auto &[name, old] : kept) {
+        if (old->isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, *old);
+    }
 }
 
 void TestHome::exec(const QString &sql, const QVariantList &values)
@@ -248,6 +263,7 @@ void loginAs(TestHome &home, const QString &name, const QString &role)
                              "select ?, Code, FunctionName, Authority, Tag from T_PartAuthority where PartName=? order by ID"),
               {name, role});
     CurrentOperator().UserName = name;
+    CurrentOperator().UserID = home.scalar(QStringLiteral("select UserID from admin where UserName=?"), {name}).toInt();
     CurrentOperator().Permit = role == u"普通用户" ? 1 : 0;
     LoadRights(home.data()->ADOConnection1());
 }

@@ -52,7 +52,7 @@ private:
     void createServerDatabase();
     void dropServerDatabase();
     QTemporaryDir m_dir;
-    QByteArray m_oldHome;
+    QByteArray m_oldHome, m_oldUser, m_oldPasswordFile;
     QString m_address;   // the server database, when on PostgreSQL
     std::unique_ptr<TFrm_Data> m_data;
 };

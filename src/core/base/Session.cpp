@@ -32,8 +32,11 @@ bool LoadRights(const QSqlDatabase &db, QString *error)
 {
     TCurrentOperator &op = CurrentOperator();
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select Authority from T_UserAuthority where UserName=? order by UserAuthorityID"));
-    q.addBindValue(op.UserName);
+    // By the operator's key: the name a session keeps may be cut, and a cut
+    // name could be the beginning of another operator's.
+    q.prepare(QStringLiteral("select r.Authority from T_UserAuthority r join admin u on u.UserName = r.UserName "
+                             "where u.UserID=? order by r.UserAuthorityID"));
+    q.addBindValue(op.UserID);
     if (!q.exec()) {
         // The rights held stay as they were: a failed read grants nothing new.
         if (error)

@@ -1,4 +1,5 @@
 #include "core/customers/CategoryTree.h"
+#include "core/db/AuditLog.h"
 #include "core/customers/CategoryCodes.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
@@ -233,6 +234,11 @@ CodeCheck addCategory(const QSqlDatabase &db, const QString &table, const QStrin
         fail(error, q);
         return DatabaseError::isDuplicate(DatabaseError::userText(q.lastError())) ? CodeCheck::Duplicate : CodeCheck::Error;
     }
+    if (!AuditLog::write(db,
+                         {AuditLog::Insert, table, code.trimmed(),
+                          QStringLiteral("code=%1, name=%2").arg(code.trimmed(), name.trimmed()), {}},
+                         error))
+        return CodeCheck::Error;
     if (!t.commit()) {
         if (error)
             *error = t.lastError();
@@ -249,6 +255,20 @@ RenameOutcome renameCategory(const QSqlDatabase &db, const QString &table, const
         return RenameOutcome::NoCode;
     if (!checkTable(db, table, error))
         return RenameOutcome::Error;
+    Transaction t(db);
+    if (!t.isActive()) {
+        if (error)
+            *error = t.lastError();
+        return RenameOutcome::Error;
+    }
+    QSqlQuery old(db);
+    old.prepare(QStringLiteral("select name from ") + table + QStringLiteral(" where code=?"));
+    old.addBindValue(code);
+    if (!old.exec()) {
+        fail(error, old);
+        return RenameOutcome::Error;
+    }
+    const QVariant was = old.next() ? old.value(0) : QVariant();
     QSqlQuery q(db);
     q.prepare(QStringLiteral("update ") + table + QStringLiteral(" set name=? where code=?"));
     q.addBindValue(name.trimmed());
@@ -257,7 +277,17 @@ RenameOutcome renameCategory(const QSqlDatabase &db, const QString &table, const
         fail(error, q);
         return RenameOutcome::Error;
     }
-    return q.numRowsAffected() > 0 ? RenameOutcome::Ok : RenameOutcome::Missing;
+    if (q.numRowsAffected() == 0)
+        return RenameOutcome::Missing;
+    const QString detail = AuditLog::changes({QStringLiteral("name")}, {was}, {name.trimmed()});
+    if (!detail.isEmpty() && !AuditLog::write(db, {AuditLog::Update, table, code, detail, {}}, error))
+        return RenameOutcome::Error;
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return RenameOutcome::Error;
+    }
+    return RenameOutcome::Ok;
 }
 
 namespace {
@@ -332,6 +362,9 @@ DeleteOutcome deleteCategory(const QSqlDatabase &db, const QString &table, const
         fail(error, d);
         return DeleteOutcome::Error;
     }
+    if (d.numRowsAffected() > 0
+        && !AuditLog::write(db, {AuditLog::Delete, table, code, QStringLiteral("code=%1").arg(code), {}}, error))
+        return DeleteOutcome::Error;
     if (!t.commit()) {
         if (error)
             *error = t.lastError();

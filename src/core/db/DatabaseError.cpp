@@ -36,6 +36,8 @@ QString userText(const QString &engineText)
          u"数据库服务器的连接数已满，请关闭其他工作站上不用的程序后再试"},
         {"\\(28P01\\)|password authentication failed",
          u"数据库用户名或密码不对，服务器拒绝了连接"},
+        {"no password supplied",
+         u"数据库服务器要求密码：连接地址中没有密码，密码文件（~/.pgpass）中也没有"},
         {"\\(3D000\\)|database \".*\" does not exist",
          u"数据库服务器上没有这个数据库，请检查连接地址中的数据库名"},
         {"\\(42501\\)|permission denied|must be owner",
@@ -79,6 +81,14 @@ bool isRetryable(const QString &engineText)
     static const QRegularExpression re(QStringLiteral("\\((40001|40P01)\\)|could not serialize access|deadlock detected"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(engineText).hasMatch();
+}
+
+bool isPasswordRefused(const QString &text)
+{
+    static const QRegularExpression refused(QStringLiteral("\\(28P01\\)|password authentication failed|no password supplied"));
+    const QString said = userText(text);
+    return refused.match(text).hasMatch() || said.startsWith(QStringLiteral("数据库用户名或密码不对"))
+           || said.startsWith(QStringLiteral("数据库服务器要求密码"));
 }
 
 bool isDuplicate(const QString &engineText)

@@ -24,6 +24,9 @@ bool isConnectionLost(const QString &engineText);
 // The change was refused by a unique index: the number or name is stored
 // already (possibly by another workstation a moment ago).
 bool isDuplicate(const QString &engineText);
+// Whether the server refused a connection for its password (none given, or
+// a wrong one); the text may be the engine's or the clerk's.
+bool isPasswordRefused(const QString &text);
 // Waits a little before attempt (from 0) runs again.
 void pauseBeforeRetry(int attempt);
 

@@ -1,4 +1,5 @@
 #include "core/db/DatabaseFile.h"
+#include "core/db/AuditLog.h"
 #include "core/base/AppPaths.h"
 #include "core/db/NameOrder.h"
 #include "core/db/SqlDialect.h"
@@ -139,6 +140,84 @@ const QStringList &requiredTables()
     return tables;
 }
 
+QStringList missingTables(const QSqlDatabase &db)
+{
+    QStringList missing;
+    for (const QString &t : requiredTables())
+        if (SqlDialect::tableColumns(db, t).isEmpty())
+            missing << t;
+    return missing;
+}
+
+ServerMark serverMark(const QSqlDatabase &db)
+{
+    ServerMark mark;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select obj_description(to_regclass('custom'), 'pg_class')")) || !q.next())
+        return mark;
+    static const QRegularExpression pair(QStringLiteral("\\b(application_id|user_version)=(\\d+)\\b"));
+    for (auto it = pair.globalMatch(q.value(0).toString()); it.hasNext();) {
+        const auto m = it.next();
+        (m.captured(1) == u"application_id" ? mark.applicationId : mark.schemaVersion) = m.captured(2).toInt();
+    }
+    return mark;
+}
+
+void markServerDatabase(const QSqlDatabase &db)
+{
+    if (serverMark(db).applicationId != 0)
+        return;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("COMMENT ON TABLE Custom IS 'application_id=%1 user_version=%2'")
+                   .arg(kApplicationId)
+                   .arg(kSchemaVersion));
+}
+
+QStringList missingStructure(const QSqlDatabase &db, QString *error)
+{
+    static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)$"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    const QStringList schema = schemaStatements();
+    if (schema.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("无法读取 schema.sql");
+        return {};
+    }
+    // What is there now, not what an earlier read found.
+    SqlDialect::forgetTables(db);
+    QStringList missing;
+    for (const QString &statement : schema) {
+        const auto m = create.match(statement.trimmed());
+        if (!m.hasMatch())
+            continue;
+        const QString table = m.captured(1);
+        QStringList have = SqlDialect::tableColumns(db, table);
+        if (have.isEmpty()) {
+            missing << table;
+            continue;
+        }
+        for (QString &c : have)
+            c = c.toLower();
+        // Each definition starts with the column's name; the comments of
+        // the script are gone by now.
+        for (const QString &definition : m.captured(2).split(u',')) {
+            const QString column = definition.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+            static const QRegularExpression name(QStringLiteral("^[A-Za-z_]\\w*$"));
+            static const QStringList clauses = {QStringLiteral("primary"), QStringLiteral("unique"),
+                                                QStringLiteral("constraint"), QStringLiteral("check"),
+                                                QStringLiteral("foreign")};
+            // A piece of a type's arguments ("4)" of NUMERIC(18,4)) or a
+            // table clause is not a column.
+            if (!name.match(column).hasMatch() || clauses.contains(column.toLower()))
+                continue;
+            if (!have.contains(column.toLower()))
+                missing << table + u'.' + column;
+        }
+    }
+    return missing;
+}
+
 const QList<UniqueNumber> &uniqueNumbers()
 {
     static const QList<UniqueNumber> list = {
@@ -220,6 +299,8 @@ void upgrade(const QSqlDatabase &db)
     QString error;
     if (!NameOrder::upgrade(db, &error))
         qWarning("DatabaseFile: names keep their old order: %s", qPrintable(error));
+    if (!AuditLog::ensureTable(db, &error))
+        qWarning("DatabaseFile: no operations log: %s", qPrintable(error));
 }
 
 InUse openElsewhere(const QString &path)

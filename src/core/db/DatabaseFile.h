@@ -17,6 +17,22 @@ constexpr int kSchemaVersion = 1;
 
 // The tables every database of this system has.
 const QStringList &requiredTables();
+// The required tables a connected database lacks.
+QStringList missingTables(const QSqlDatabase &db);
+
+// The schema mark of a database on a server: the comment of its Custom
+// table ("application_id=… user_version=…"); 0 for what is not there.
+struct ServerMark {
+    int applicationId = 0;
+    int schemaVersion = 0;
+};
+ServerMark serverMark(const QSqlDatabase &db);
+// Marks a server database of ours made before the mark; errors are ignored.
+void markServerDatabase(const QSqlDatabase &db);
+
+// Every table and column schema.sql creates that the database lacks, as
+// "T_SALE" or "T_SALE.CustName"; *error when the schema cannot be read.
+QStringList missingStructure(const QSqlDatabase &db, QString *error);
 
 struct Inspection {
     bool ours = false;        // a database of this system

@@ -1,4 +1,5 @@
 #include "core/db/Dataset.h"
+#include "core/db/AuditLog.h"
 #include "core/db/SchemaSpelling.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Collation.h"
@@ -1214,6 +1215,11 @@ bool Dataset::writeInsert(Row &row, QVariant *newKey)
     const bool pg = SqlDialect::isPostgres(database());
     if (pg)
         sql += QStringLiteral(" RETURNING ") + m_key;
+    // The row and its line in the operations log are one unit.
+    const bool logged = AuditLog::audited(m_table);
+    std::optional<Transaction> unit;
+    if (logged && !beginUnit(unit, Transaction::Mode::Deferred))
+        return false;
     QSqlQuery q(database());
     q.prepare(sql);
     for (const QVariant &v : vals)
@@ -1223,7 +1229,36 @@ bool Dataset::writeInsert(Row &row, QVariant *newKey)
         return false;
     }
     *newKey = pg ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
-    return true;
+    q.finish();
+    if (logged && !logChange(AuditLog::Insert, *newKey, AuditLog::rowSummary(cols, vals)))
+        return false;
+    return !unit || commitUnit(*unit);
+}
+
+bool Dataset::beginUnit(std::optional<Transaction> &unit, Transaction::Mode mode)
+{
+    unit.emplace(database(), mode);
+    if (unit->isActive())
+        return true;
+    setError(unit->lastError());
+    return false;
+}
+
+bool Dataset::commitUnit(Transaction &unit)
+{
+    if (unit.commit())
+        return true;
+    setError(unit.lastError());
+    return false;
+}
+
+bool Dataset::logChange(const QString &action, const QVariant &key, const QString &detail)
+{
+    QString why;
+    if (AuditLog::write(database(), {action, m_table, key.toString(), detail, {}}, &why))
+        return true;
+    setError(why);
+    return false;
 }
 
 bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed, bool mustExist, bool asRead)
@@ -1242,13 +1277,25 @@ bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed, bool mus
     if (sets.isEmpty())
         return true;
     const QVariant key = row.values[m_keyColumn];
-    // The check and the write are one unit, so nothing is stored between them.
+    // The check, the write and its line in the operations log are one unit,
+    // so nothing is stored between them.
     Transaction unit(database(), asRead ? Transaction::Mode::Immediate : Transaction::Mode::Deferred);
     if (!unit.isActive()) {
         setError(unit.lastError());
         return false;
     }
-    if (asRead && !m_original.isEmpty() && !storedAsRead(key, columns))
+    const bool checked = asRead && !m_original.isEmpty();
+    const bool logged = AuditLog::audited(m_table);
+    QVariantList before;
+    bool found = true;
+    if ((checked || logged) && !readStored(key, columns, &before, &found))
+        return false;
+    if (!found && (checked || mustExist)) {
+        m_conflict = Conflict::Deleted;
+        setError(QStringLiteral("该记录已被其他工作站删除"));
+        return false;
+    }
+    if (checked && !sameAsRead(columns, before))
         return false;
     QSqlQuery q(database());
     q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(m_table, sets.join(u','), m_key));
@@ -1264,11 +1311,12 @@ bool Dataset::writeUpdate(const Row &row, const QVector<bool> *changed, bool mus
         setError(QStringLiteral("该记录已被其他工作站删除"));
         return false;
     }
-    if (!unit.commit()) {
-        setError(unit.lastError());
-        return false;
+    if (logged && found) {
+        const QString detail = AuditLog::changes(columns, before, vals);
+        if (!detail.isEmpty() && !logChange(AuditLog::Update, key, detail))
+            return false;
     }
-    return true;
+    return commitUnit(unit);
 }
 
 namespace {
@@ -1301,7 +1349,7 @@ bool sameStoredValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-bool Dataset::storedAsRead(const QVariant &key, const QStringList &columns)
+bool Dataset::readStored(const QVariant &key, const QStringList &columns, QVariantList *values, bool *found)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(columns.join(u','), m_table, m_key);
     // On the server the row stays locked until the unit's write.
@@ -1314,13 +1362,16 @@ bool Dataset::storedAsRead(const QVariant &key, const QStringList &columns)
         setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
-    if (!q.next()) {
-        m_conflict = Conflict::Deleted;
-        setError(QStringLiteral("该记录已被其他工作站删除"));
-        return false;
-    }
+    *found = q.next();
+    for (int i = 0; *found && i < columns.size(); ++i)
+        *values << q.value(i);
+    return true;
+}
+
+bool Dataset::sameAsRead(const QStringList &columns, const QVariantList &stored)
+{
     for (int i = 0; i < columns.size(); ++i)
-        if (!sameStoredValue(q.value(i), m_original.value(fieldIndex(columns[i])))) {
+        if (!sameStoredValue(stored.value(i), m_original.value(fieldIndex(columns[i])))) {
             m_conflict = Conflict::Changed;
             setError(QStringLiteral("该记录已被其他工作站修改"));
             return false;
@@ -1330,6 +1381,22 @@ bool Dataset::storedAsRead(const QVariant &key, const QStringList &columns)
 
 bool Dataset::writeDelete(const QVariant &key)
 {
+    const bool logged = AuditLog::audited(m_table);
+    std::optional<Transaction> unit;
+    if (logged && !beginUnit(unit, Transaction::Mode::Deferred))
+        return false;
+    QString detail;
+    if (logged) {
+        QSqlQuery row(database());
+        row.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2=?").arg(m_table, m_key));
+        row.addBindValue(key);
+        if (!row.exec()) {
+            setError(DatabaseError::userText(writeFailed(row)));
+            return false;
+        }
+        if (row.next())
+            detail = AuditLog::rowSummary(row.record());
+    }
     QSqlQuery q(database());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_key));
     q.addBindValue(key);
@@ -1337,7 +1404,9 @@ bool Dataset::writeDelete(const QVariant &key)
         setError(DatabaseError::userText(writeFailed(q)));
         return false;
     }
-    return true;
+    if (logged && q.numRowsAffected() > 0 && !logChange(AuditLog::Delete, key, detail))
+        return false;
+    return !unit || commitUnit(*unit);
 }
 
 // Reads a freshly inserted row back, so defaults filled by the database show.

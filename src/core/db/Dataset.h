@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/SqlDialect.h"
+#include "core/db/Transaction.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QVector>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/base/Money.h"
@@ -232,7 +234,16 @@ private:
     bool writeUpdate(const Row &row, const QVector<bool> *changed, bool mustExist, bool asRead);
     // Whether the stored row still holds, in the changed columns, the values
     // edit() read; sets m_conflict when not.
-    bool storedAsRead(const QVariant &key, const QStringList &columns);
+    // The stored values of columns of the row with key (*found false when
+    // there is none); false, with the error set, when the read failed.
+    bool readStored(const QVariant &key, const QStringList &columns, QVariantList *values, bool *found);
+    // Whether stored values of columns are what the edit read; otherwise
+    // the conflict is set.
+    bool sameAsRead(const QStringList &columns, const QVariantList &stored);
+    bool beginUnit(std::optional<Transaction> &unit, Transaction::Mode mode);
+    bool commitUnit(Transaction &unit);
+    // A line in the operations log for a change of this dataset's table.
+    bool logChange(const QString &action, const QVariant &key, const QString &detail);
     // Drops the held rows of a long list and counts its rows again, so the
     // positions shown are the statement's positions now.
     void rereadWindow();

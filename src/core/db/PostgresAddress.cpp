@@ -25,6 +25,18 @@ QString withDatabase(const QString &address, const QString &database)
     return url.toString();
 }
 
+QString withPassword(const QString &address, const QString &password)
+{
+    QUrl url(address.trimmed());
+    url.setPassword(password);
+    return url.toString();
+}
+
+bool hasPassword(const QString &address)
+{
+    return !QUrl(address.trimmed()).password().isEmpty();
+}
+
 QString shown(const QString &address)
 {
     QUrl url(address.trimmed());

@@ -13,6 +13,9 @@ QString databaseName(const QString &address);
 QString withDatabase(const QString &address, const QString &database);
 // The address without its password, for messages and logs.
 QString shown(const QString &address);
+// The address with a password given at start, which is never stored.
+QString withPassword(const QString &address, const QString &password);
+bool hasPassword(const QString &address);
 
 // Adds a connection of the given name for the address and opens it; on
 // failure the connection stays added (closed) and error says why.

@@ -278,13 +278,23 @@ QString postgresSchema(const QString &schema)
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression nocase(QStringLiteral("\\bTEXT\\s+COLLATE\\s+NOCASE\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pragma(QStringLiteral("^PRAGMA\\s+(application_id|user_version)\\s*=\\s*(\\d+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList mark;
     for (QString statement : scriptStatements(schema)) {
-        if (statement.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
+        if (statement.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive)) {
+            if (const auto m = pragma.match(statement.simplified()); m.hasMatch())
+                mark << m.captured(1).toLower() + u'=' + m.captured(2);
             continue;
+        }
         statement.replace(autonumber, QStringLiteral("SERIAL PRIMARY KEY"));
         statement.replace(nocase, QStringLiteral("CITEXT"));
         out << statement;
     }
+    // The file's mark, kept on the server as the comment of the customers'
+    // table: it goes with every dump and copy of the database.
+    if (!mark.isEmpty())
+        out << QStringLiteral("COMMENT ON TABLE Custom IS '%1'").arg(mark.join(u' '));
     return out.join(QStringLiteral(";\n")) + u';';
 }
 

@@ -7,6 +7,7 @@
 #include "core/db/SqlDialect.h"
 #include "core/db/Collation.h"
 #include "core/db/NameOrder.h"
+#include "core/db/AuditLog.h"
 #include "core/db/DatabaseError.h"
 
 #include <QDir>
@@ -103,11 +104,20 @@ QString TFrm_Data::databaseFile() const
 }
 
 bool TFrm_Data::startUp(const std::function<bool()> &useLocalDatabaseNextTime,
-                        const std::function<bool(const QString &path)> &createMissing)
+                        const std::function<bool(const QString &path)> &createMissing,
+                        const std::function<QString(const QString &address)> &askPassword)
 {
     QString error;
     if (connectDatabase(&error))
         return true;
+    const bool askable = askPassword && PostgresAddress::isAddress(m_dbConn) && !PostgresAddress::hasPassword(m_dbConn);
+    for (int attempt = 0; askable && attempt < 3 && DatabaseError::isPasswordRefused(error); ++attempt) {
+        const QString password = askPassword(PostgresAddress::shown(m_dbConn));
+        if (password.isEmpty())
+            break;
+        if (connectTo(PostgresAddress::withPassword(m_dbConn, password), &error))
+            return true;
+    }
     if (m_dbConn.isEmpty() && !QFileInfo::exists(defaultDatabasePath()))
         return createMissing && createMissing(defaultDatabasePath()) && connectDatabase(&error);
     if (useLocalDatabaseNextTime && useLocalDatabaseNextTime())
@@ -238,12 +248,24 @@ bool TFrm_Data::openPostgres(const QString &address, QString *error)
     }
     // As with a file, only a database of ours is used: one without our
     // tables is named, not written to.
-    if (SqlDialect::tableColumns(ADOConnection1(), QStringLiteral("Custom")).isEmpty()) {
+    const QStringList missing = DatabaseFile::missingTables(ADOConnection1());
+    if (missing.size() == DatabaseFile::requiredTables().size()) {
         if (error)
             *error = QStringLiteral("数据库 %1 中没有本系统的表，请先用 aftersales-cli init-db 建立")
                          .arg(PostgresAddress::shown(address));
         return false;
     }
+    const DatabaseFile::ServerMark mark = DatabaseFile::serverMark(ADOConnection1());
+    if (!missing.isEmpty() || (mark.applicationId != 0 && mark.applicationId != DatabaseFile::kApplicationId)) {
+        if (error)
+            *error = missing.isEmpty()
+                             ? QStringLiteral("数据库 %1 是其他程序的数据库，不是本系统的数据库").arg(PostgresAddress::shown(address))
+                             : QStringLiteral("数据库 %1 不是本系统的数据库，缺少数据表: %2")
+                                       .arg(PostgresAddress::shown(address), missing.join(QStringLiteral(", ")));
+        return false;
+    }
+    // A database of ours made before the mark gets it.
+    DatabaseFile::markServerDatabase(ADOConnection1());
     // A database made before codes were ordered by their numbers gets the
     // numeric order.
     Collation::upgradePostgres(ADOConnection1());
@@ -251,6 +273,9 @@ bool TFrm_Data::openPostgres(const QString &address, QString *error)
     QString keysError;
     if (!NameOrder::upgrade(ADOConnection1(), &keysError))
         qWarning("TFrm_Data: names keep their old order: %s", qPrintable(keysError));
+    // A database of an earlier version gets the operations log.
+    if (!AuditLog::ensureTable(ADOConnection1(), &keysError))
+        qWarning("TFrm_Data: no operations log: %s", qPrintable(keysError));
     return true;
 }
 

@@ -25,8 +25,14 @@ public:
     // is missing (a first start), createMissing is asked instead: it creates
     // the file at the path it is given and says whether it did, and the
     // connection is tried again. Returns DbConnected.
+    // A server address kept without its password is opened with the
+    // password from PostgreSQL's password file (~/.pgpass, PGPASSFILE); when
+    // the server still asks for one, askPassword is given the address shown
+    // and returns the password (empty: give up), up to three times. The
+    // password is used for this session only.
     bool startUp(const std::function<bool()> &useLocalDatabaseNextTime,
-                 const std::function<bool(const QString &path)> &createMissing = {});
+                 const std::function<bool(const QString &path)> &createMissing = {},
+                 const std::function<QString(const QString &address)> &askPassword = {});
     // Opens the connection described by DBConn (or the default database)
     // without asking anything.
     bool connectDatabase(QString *error = nullptr);

@@ -1,6 +1,9 @@
 #include "core/maintenance/ClearData.h"
 #include "core/maintenance/DatabaseBackup.h"
 #include "core/db/Transaction.h"
+#include "core/db/AuditLog.h"
+
+#include <QRegularExpression>
 #include "core/db/U_Data.h"
 
 #include <QDir>
@@ -69,6 +72,14 @@ Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
         result.ok = true;
         return result;
     }
+    // The operations log outlives every initialisation, whatever the
+    // stored statements say.
+    static const QRegularExpression log(QStringLiteral("\\bT_Log\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &sql : std::as_const(statements))
+        if (sql.contains(log)) {
+            result.error = QStringLiteral("数据初始化不能清除操作日志: %1").arg(sql);
+            return result;
+        }
 
     result.backupFile = DatabaseBackup::safetyCopyOf(data->connectionString(), now, &result.error);
     if (result.backupFile.isEmpty())
@@ -85,6 +96,11 @@ Result run(TFrm_Data *data, const QStringList &actions, const QDateTime &now)
             return result;   // the guard rolls back what ran before
         }
     }
+    if (!AuditLog::write(data->ADOConnection1(),
+                         {AuditLog::ClearData, {}, {},
+                          actions.join(QStringLiteral("；")) + QStringLiteral("（备份: %1）").arg(result.backupFile), {}},
+                         &result.error))
+        return result;
     result.ok = transaction.commit();
     if (!result.ok)
         result.error = transaction.lastError();

@@ -1,4 +1,5 @@
 #include "core/maintenance/CustomerImport.h"
+#include "core/db/AuditLog.h"
 
 #include "core/customers/CustomerNumbers.h"
 #include "core/base/Pinyin.h"
@@ -656,6 +657,21 @@ bool importRows(const SheetData &sheet, const Plan &plan, const Options &options
     return true;
 }
 
+// The import's line in the operations log, once its batches are stored.
+void logImport(const QSqlDatabase &db, const Options &options, const Result &result)
+{
+    if (options.dryRun)
+        return;
+    QString detail = QStringLiteral("%1新增 %2 条，更新 %3 条，失败 %4 条")
+                             .arg(options.source.isEmpty() ? QString() : options.source + QStringLiteral("："))
+                             .arg(result.succeeded)
+                             .arg(result.updated)
+                             .arg(result.failed);
+    if (!result.completed)
+        detail = QStringLiteral("中断，已保存 %1 条：%2").arg(result.stored).arg(result.error);
+    AuditLog::write(db, {AuditLog::Import, kTable, {}, detail, {}});
+}
+
 } // namespace
 
 Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pairs, const Options &options)
@@ -685,9 +701,11 @@ Result run(const QSqlDatabase &db, const SheetData &sheet, const QList<Pair> &pa
         result.error = writer.error();
         result.succeeded = result.updated = 0;
         result.stored = options.dryRun ? 0 : result.stored;
+        logImport(db, options, result);
         return result;
     }
     result.completed = true;
+    logImport(db, options, result);
     return result;
 }
 

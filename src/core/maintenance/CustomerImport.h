@@ -74,6 +74,8 @@ struct Options {
     // Stored as the customers' 录入员 (F_User) when the map gives none, so
     // the operator who imported them sees them.
     QString operatorName;
+    // The file the rows come from, as the operations log names it.
+    QString source;
 };
 constexpr int ProgressInterval = 200;
 

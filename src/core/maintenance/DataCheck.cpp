@@ -1,5 +1,7 @@
 #include "core/maintenance/DataCheck.h"
+#include "core/db/AuditLog.h"
 #include "core/db/DatabaseFile.h"
+#include "core/db/NameOrder.h"
 #include "core/db/SqlDialect.h"
 
 #include <QSqlError>
@@ -76,6 +78,50 @@ void checkFile(const QSqlDatabase &db, DataCheckReport &r)
         r.faults << QStringLiteral("不是本系统的数据库（application_id %1）").arg(applicationId);
     if (applicationId == DatabaseFile::kApplicationId && version > DatabaseFile::kSchemaVersion)
         r.faults << QStringLiteral("数据库结构版本 %1 比本程序的版本 %2 新").arg(version).arg(DatabaseFile::kSchemaVersion);
+}
+
+void checkServerMark(const QSqlDatabase &db, DataCheckReport &r)
+{
+    const DatabaseFile::ServerMark mark = DatabaseFile::serverMark(db);
+    if (mark.applicationId == DatabaseFile::kApplicationId)
+        r.notes << QStringLiteral("本系统的数据库，结构版本 %1").arg(mark.schemaVersion);
+    else if (mark.applicationId == 0)
+        r.notes << QStringLiteral("本系统较早的数据库（没有标记）");
+    else
+        r.faults << QStringLiteral("不是本系统的数据库（标记 %1）").arg(mark.applicationId);
+    if (mark.applicationId == DatabaseFile::kApplicationId && mark.schemaVersion > DatabaseFile::kSchemaVersion)
+        r.faults << QStringLiteral("数据库结构版本 %1 比本程序的版本 %2 新")
+                            .arg(mark.schemaVersion)
+                            .arg(DatabaseFile::kSchemaVersion);
+}
+
+// Every table and column of the schema, on either engine: a table or a
+// column that is gone is a fault, never skipped.
+void checkStructure(const QSqlDatabase &db, DataCheckReport &r)
+{
+    QString error;
+    const QStringList missing = DatabaseFile::missingStructure(db, &error);
+    if (!error.isEmpty()) {
+        r.faults << QStringLiteral("数据库结构无法检查: %1").arg(error);
+        return;
+    }
+    QStringList tables, columns, added;
+    for (const QString &m : missing) {
+        // What the program adds to an older database when it opens it (the
+        // operations log, the order keys of names) is no damage.
+        const bool addedOnOpen = m.compare(QLatin1String(AuditLog::Table), Qt::CaseInsensitive) == 0
+                                 || (m.contains(u'.') && m.endsWith(QLatin1String("Sort"))
+                                     && !NameOrder::keyColumn(m.section(u'.', 1).chopped(4)).isEmpty());
+        (addedOnOpen ? added : m.contains(u'.') ? columns : tables) << m;
+    }
+    if (!added.isEmpty())
+        r.notes << QStringLiteral("较早版本的数据库，打开时将补上: %1").arg(added.join(QStringLiteral("、")));
+    if (!tables.isEmpty())
+        r.faults << QStringLiteral("缺少数据表: %1").arg(tables.join(QStringLiteral("、")));
+    if (!columns.isEmpty())
+        r.faults << QStringLiteral("缺少列: %1").arg(columns.join(QStringLiteral("、")));
+    if (missing.isEmpty())
+        r.notes << QStringLiteral("数据表和列齐全");
 }
 
 void checkNumbers(const QSqlDatabase &db, DataCheckReport &r)
@@ -165,8 +211,11 @@ namespace DataCheck {
 DataCheckReport run(const QSqlDatabase &db)
 {
     DataCheckReport r;
-    if (!SqlDialect::isPostgres(db))
+    if (SqlDialect::isPostgres(db))
+        checkServerMark(db, r);
+    else
         checkFile(db, r);
+    checkStructure(db, r);
     checkNumbers(db, r);
     checkLinks(db, r);
     return r;

@@ -1,4 +1,6 @@
 #include "core/maintenance/DatabaseBackup.h"
+#include "core/db/AuditLog.h"
+#include "core/db/Transaction.h"
 #include "core/db/U_Data.h"
 #include "core/base/FileErrors.h"
 #include "core/base/WorkFile.h"
@@ -166,8 +168,34 @@ bool copyToStaging(const QString &source, bool sourceReadOnly, const QString &ta
 
 // The connection opened again after a restore, whether it went through or
 // not, and what the clerk is told.
+// What the log holds since the copy was made (by its file's time), read
+// before the restore replaces the log with the copy's.
+struct CarriedLog {
+    QList<QVariantList> rows;
+    QString source;
+};
+
+CarriedLog carriedLog(TFrm_Data *data, const QString &source)
+{
+    return {AuditLog::rowsSince(data->ADOConnection1(), QFileInfo(source).lastModified()), source};
+}
+
+// The restored database gets the log lines written after its copy was
+// made, and the restore's own line, in one transaction.
+void logRestore(TFrm_Data *data, const CarriedLog &carried)
+{
+    const QSqlDatabase db = data->ADOConnection1();
+    Transaction unit(db);
+    QString why;
+    if (unit.isActive() && AuditLog::append(db, carried.rows, &why)
+        && AuditLog::write(db, {AuditLog::Restore, {}, {}, QFileInfo(carried.source).fileName(), {}}, &why))
+        unit.commit();
+    else
+        qWarning("DatabaseBackup: the restore is not in the operations log: %s", qPrintable(why));
+}
+
 DatabaseBackup::Outcome reopenAfterRestore(TFrm_Data *data, const QString &connection, bool restored,
-                                           const QString &restoreError, QString *error)
+                                           const QString &restoreError, QString *error, const CarriedLog &carried)
 {
     QString connectError;
     const bool connected = data->connectTo(connection, &connectError);
@@ -179,6 +207,7 @@ DatabaseBackup::Outcome reopenAfterRestore(TFrm_Data *data, const QString &conne
         fail(error, QStringLiteral("恢复后无法打开数据库: ") + connectError);
         return DatabaseBackup::Outcome::NotReopened;
     }
+    logRestore(data, carried);
     return DatabaseBackup::Outcome::Restored;
 }
 
@@ -260,6 +289,14 @@ QString DatabaseBackup::backupDatabase(const QString &connectionString, const QS
     return backupToFolder(connectionString, folder, date, error);
 }
 
+QString DatabaseBackup::backupDatabase(TFrm_Data *data, const QString &folder, const QDate &date, QString *error)
+{
+    const QString written = backupDatabase(data->connectionString(), folder, date, error);
+    if (!written.isEmpty())
+        AuditLog::write(data->ADOConnection1(), {AuditLog::Backup, {}, {}, QDir::toNativeSeparators(written), {}});
+    return written;
+}
+
 QString DatabaseBackup::safetyCopyOf(const QString &connectionString, const QDateTime &when, QString *error)
 {
     if (onServer(connectionString))
@@ -303,10 +340,11 @@ DatabaseBackup::Outcome DatabaseBackup::restoreServer(TFrm_Data *data, const QSt
     // datasets holds rows of the tables being replaced; other workstations
     // may stay connected.
     const QString connection = data->connectionString();
+    const CarriedLog carried = carriedLog(data, source);
     data->disconnectDatabase();
     QString restoreError;
     const bool restored = ServerBackup::restoreInto(connection, source, &restoreError);
-    return reopenAfterRestore(data, connection, restored, restoreError, error);
+    return reopenAfterRestore(data, connection, restored, restoreError, error, carried);
 }
 
 DatabaseBackup::Outcome DatabaseBackup::restore(TFrm_Data *data, const QString &source, QString *error,
@@ -341,6 +379,7 @@ DatabaseBackup::Outcome DatabaseBackup::restore(TFrm_Data *data, const QString &
     // and none goes on writing into a file that is no longer the database.
     // The file itself stays, with its permissions and owner.
     const QString connection = data->connectionString();
+    const CarriedLog carried = carriedLog(data, source);
     data->disconnectDatabase();
     QString restoreError;
     bool restored = false;
@@ -373,5 +412,5 @@ DatabaseBackup::Outcome DatabaseBackup::restore(TFrm_Data *data, const QString &
             }
         }
     }
-    return reopenAfterRestore(data, connection, restored, restoreError, error);
+    return reopenAfterRestore(data, connection, restored, restoreError, error, carried);
 }

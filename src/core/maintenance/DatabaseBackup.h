@@ -52,6 +52,9 @@ public:
     // or a server) in folder; returns the file written or an empty string.
     static QString backupDatabase(const QString &connectionString, const QString &folder, const QDate &date,
                                   QString *error = nullptr);
+    // The day's backup of the database data is connected to, written to the
+    // operations log.
+    static QString backupDatabase(TFrm_Data *data, const QString &folder, const QDate &date, QString *error = nullptr);
     // The copy made before clearing data: beside a database file, or in the
     // program's DataBase folder for a server.
     static QString safetyCopyOf(const QString &connectionString, const QDateTime &when, QString *error = nullptr);

@@ -1,4 +1,5 @@
 #include "core/maintenance/GridExport.h"
+#include "core/db/AuditLog.h"
 #include "core/base/Money.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
@@ -7,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <memory>
@@ -149,8 +151,21 @@ bool writeRows(Dataset *dataset, const QList<GridColumn> &columns, const QString
         };
     }
     framed(source, columns, frame);
-    return SpreadsheetFile::write(path, SpreadsheetFile::formatForPath(path), source,
-                                  [&](int done) { return !progress || progress(done, total); }, error);
+    int written = 0;
+    if (!SpreadsheetFile::write(path, SpreadsheetFile::formatForPath(path), source,
+                                [&](int done) {
+                                    written = done;
+                                    return !progress || progress(done, total);
+                                },
+                                error))
+        return false;
+    // Who took which list out of the shop, and how much of it.
+    const QString list = frame.title.isEmpty() ? AuditLog::tableCaption(dataset->tableName()) : frame.title;
+    AuditLog::write(dataset->database(),
+                    {AuditLog::Export, dataset->tableName(), {},
+                     QStringLiteral("%1，%2 行，%3 列 → %4").arg(list).arg(written).arg(columns.size()).arg(QFileInfo(path).fileName()),
+                     {}});
+    return true;
 }
 
 } // namespace GridExport

@@ -1,4 +1,6 @@
 #include "core/sales/Bills.h"
+#include "core/db/AuditLog.h"
+#include "core/db/BoundStatement.h"
 #include "core/db/DatabaseError.h"
 #include "core/base/Money.h"
 #include "core/base/Pinyin.h"
@@ -156,6 +158,30 @@ int lineStored(const QSqlDatabase &db, const QString &billCode, const QString &g
     return q.value(0).toInt() > 0 ? 1 : 0;
 }
 
+namespace {
+
+// The header fields a bill's log line names, in the order headerValues gives them.
+const QStringList kHeaderFields = {QStringLiteral("BillDate"), QStringLiteral("CustCode"), QStringLiteral("CustName"),
+                                   QStringLiteral("memo"), QStringLiteral("oldbill")};
+
+QVariantList headerValues(const Header &h)
+{
+    return {h.billDate.toString(QStringLiteral("yyyy-MM-dd")), h.custCode, h.custName, h.memo, h.oldbill};
+}
+
+bool storedHeaderValues(const QSqlDatabase &db, const QString &billCode, QVariantList *values, QString *error)
+{
+    QSqlQuery q(db);
+    if (!BoundStatement::exec(q, QStringLiteral("select BillDate, CustCode, CustName, memo, oldbill from T_SALE where BillCode=?"),
+                              {billCode}, error))
+        return false;
+    for (int i = 0; i < kHeaderFields.size() && (i > 0 || q.next()); ++i)
+        *values << q.value(i);
+    return true;
+}
+
+} // namespace
+
 SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bills)
 {
     SaveResult result;
@@ -221,6 +247,10 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
                 continue;
             return result;
         }
+        if (!AuditLog::write(db, {AuditLog::Insert, QStringLiteral("T_SALE"), h.billCode,
+                                  AuditLog::rowSummary(kHeaderFields, headerValues(h)), {}},
+                             &result.error))
+            return result;
         if (!t.commit()) {
             result.error = t.lastError();
             if (retry(t))
@@ -253,6 +283,9 @@ SaveResult saveEdited(const QSqlDatabase &db, const Header &h, Dataset *lines, D
         return result;
     }
     result.outcome = Outcome::Failed;
+    QVariantList before;
+    if (!storedHeaderValues(db, result.billCode, &before, &result.error))
+        return result;
     QSqlQuery q(db);
     const QString key = NameOrder::storedKeyColumn(db, QStringLiteral("T_SALE"), QStringLiteral("CustName"));
     q.prepare(QStringLiteral("update T_SALE set BillDate=?, CustCode=?, CustName=?, memo=?, oldbill=?%1 where BillCode=?")
@@ -271,6 +304,10 @@ SaveResult saveEdited(const QSqlDatabase &db, const Header &h, Dataset *lines, D
         result.error = lines->lastError();
         return result;
     }
+    const QString detail = AuditLog::changes(kHeaderFields, before, headerValues(h));
+    if (!detail.isEmpty() && !AuditLog::write(db, {AuditLog::Update, QStringLiteral("T_SALE"), result.billCode, detail, {}},
+                                                  &result.error))
+        return result;
     if (!t.commit()) {
         result.error = t.lastError();
         return result;
@@ -296,6 +333,12 @@ bool remove(Dataset *bills, QString *error)
     lines.prepare(QStringLiteral("delete from T_SALEDetail where BillCode=?"));
     lines.addBindValue(code);
     if (!t.isActive() || !exec(head, error) || !exec(lines, error))
+        return false;
+    const QString detail = QStringLiteral("BillCode=%1, CustCode=%2, CustName=%3; 明细 %4 行")
+                                   .arg(code, bills->fieldText(QStringLiteral("CustCode")),
+                                        bills->fieldText(QStringLiteral("CustName")))
+                                   .arg(lines.numRowsAffected());
+    if (head.numRowsAffected() > 0 && !AuditLog::write(db, {AuditLog::Delete, QStringLiteral("T_SALE"), code, detail, {}}, error))
         return false;
     if (!t.commit()) {
         if (error)

@@ -4,6 +4,7 @@
 #include "core/base/Session.h"
 #include "core/base/TextCodec.h"
 #include "core/customers/CategoryCodes.h"
+#include "core/db/AuditLog.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Transaction.h"
 
@@ -46,6 +47,40 @@ QString nameColumn(Table table)
 QString keyColumn(Table table)
 {
     return table == Table::Role ? QStringLiteral("ID") : QStringLiteral("UserAuthorityID");
+}
+
+// Each right's code and function with whether it is held, in code order.
+QList<std::pair<QString, bool>> heldRights(const QSqlDatabase &db, Table table, const QString &name, QString *error)
+{
+    QList<std::pair<QString, bool>> rights;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select Code, FunctionName, Authority from %1 where %2=? order by Code")
+                      .arg(rightsTable(table), nameColumn(table)));
+    q.addBindValue(name);
+    if (exec(q, error))
+        while (q.next())
+            rights.append({q.value(0).toString() + u' ' + q.value(1).toString(), q.value(2).toInt() != 0});
+    return rights;
+}
+
+// "权限 0813 价格: 无 → 有; …" over the rights whose holding changed.
+QString rightsChanged(const QList<std::pair<QString, bool>> &before, const QList<std::pair<QString, bool>> &after)
+{
+    QStringList fields;
+    QVariantList was, now;
+    for (int i = 0; i < std::min(before.size(), after.size()); ++i) {
+        fields << QStringLiteral("权限 ") + after[i].first;
+        was << (before[i].second ? QStringLiteral("有") : QStringLiteral("无"));
+        now << (after[i].second ? QStringLiteral("有") : QStringLiteral("无"));
+    }
+    return AuditLog::changes(fields, was, now);
+}
+
+QString joined(const QStringList &parts)
+{
+    QStringList filled = parts;
+    filled.removeAll(QString());
+    return filled.join(QStringLiteral("; "));
 }
 
 // Whether each operator who can log in holds the right to manage operators:
@@ -192,6 +227,31 @@ bool applyPriceRight(const QSqlDatabase &db, const QString &operatorName, QStrin
     return exec(update, error);
 }
 
+bool priceFields(const QSqlDatabase &db, const QString &gridKey, QStringList *fields, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select Field from T_FieldShow where lower(TableName)=lower(?) and (DotSize=1 or DotSize=3)"));
+    q.addBindValue(gridKey);
+    if (!exec(q, error))
+        return false;
+    while (q.next())
+        *fields << q.value(0).toString();
+    return true;
+}
+
+bool holdsPriceRight(const QSqlDatabase &db, int userId, bool *holds, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select r.Authority from T_UserAuthority r join admin u on u.UserName = r.UserName "
+                             "where u.UserID=? and r.Code=? order by r.UserAuthorityID"));
+    q.addBindValue(userId);
+    q.addBindValue(PriceCode);
+    if (!exec(q, error))
+        return false;
+    *holds = q.next() && q.value(0).toBool();
+    return true;
+}
+
 bool readOperator(const QSqlDatabase &db, int userId, Operator *op, QString *error)
 {
     QSqlQuery q(db);
@@ -278,6 +338,12 @@ Outcome addOperator(const QSqlDatabase &db, const NewOperator &op, QString *erro
     copy.addBindValue(op.role);
     if (!exec(copy, error))
         return Outcome::Failed;
+    if (!AuditLog::write(db, {AuditLog::Insert, QStringLiteral("admin"), name,
+                              AuditLog::rowSummary({QStringLiteral("UserName"), QStringLiteral("PartName"),
+                                                    QStringLiteral("Remark")},
+                                                   {name, op.role, op.remark}), {}},
+                         error))
+        return Outcome::Failed;
     if (!transaction.commit()) {
         if (error)
             *error = transaction.lastError();
@@ -308,6 +374,7 @@ Outcome updateOperator(const QSqlDatabase &db, const OperatorChange &change, con
     bool wasManager = false;
     if (!isManager(db, currentOperator, &wasManager, error))
         return Outcome::Failed;
+    const auto rightsBefore = heldRights(db, Table::Operator, op.name, error);
     QSqlQuery update(db);
     if (change.password.isEmpty()) {
         update.prepare(QStringLiteral("update admin set PartName=?, Remark=?, Permit=? where UserID=?"));
@@ -325,6 +392,13 @@ Outcome updateOperator(const QSqlDatabase &db, const OperatorChange &change, con
     if (kept != Outcome::Done)
         return kept;
     if (!applyPriceRight(db, currentOperator, error))
+        return Outcome::Failed;
+    const QString detail = joined(
+            {AuditLog::changes({QStringLiteral("PartName"), QStringLiteral("Remark")}, {op.role, op.remark},
+                               {change.role, change.remark}),
+             change.password.isEmpty() ? QString() : QStringLiteral("Password: 已更改"),
+             rightsChanged(rightsBefore, heldRights(db, Table::Operator, op.name, error))});
+    if (!detail.isEmpty() && !AuditLog::write(db, {AuditLog::Update, QStringLiteral("admin"), op.name, detail, {}}, error))
         return Outcome::Failed;
     if (!transaction.commit()) {
         if (error)
@@ -346,7 +420,11 @@ Outcome updateRole(const QSqlDatabase &db, int partId, const QList<NodeState> &t
             *error = transaction.lastError();
         return Outcome::Failed;
     }
+    const auto rightsBefore = heldRights(db, Table::Role, name, error);
     if (!writeTree(db, Table::Role, name, tree, error) || !applyPriceRight(db, currentOperator, error))
+        return Outcome::Failed;
+    const QString detail = rightsChanged(rightsBefore, heldRights(db, Table::Role, name, error));
+    if (!detail.isEmpty() && !AuditLog::write(db, {AuditLog::Update, QStringLiteral("T_Part"), name, detail, {}}, error))
         return Outcome::Failed;
     if (!transaction.commit()) {
         if (error)
@@ -385,6 +463,12 @@ Outcome deleteOperator(const QSqlDatabase &db, int userId, const QString &curren
     const Outcome kept = checkManagers(db, QString(), false, error);
     if (kept != Outcome::Done)
         return kept;
+    if (!AuditLog::write(db, {AuditLog::Delete, QStringLiteral("admin"), op.name,
+                              AuditLog::rowSummary({QStringLiteral("UserName"), QStringLiteral("PartName"),
+                                                    QStringLiteral("Remark")},
+                                                   {op.name, op.role, op.remark}), {}},
+                         error))
+        return Outcome::Failed;
     if (!transaction.commit()) {
         if (error)
             *error = transaction.lastError();

@@ -64,6 +64,12 @@ bool writeTree(const QSqlDatabase &db, Table table, const QString &name, const Q
 // them otherwise (also when he has no such row).
 bool applyPriceRight(const QSqlDatabase &db, const QString &operatorName, QString *error);
 
+// The price columns (DotSize 1 or 3) of a grid's layout, which an operator
+// without the price right does not see, whatever the layout says.
+bool priceFields(const QSqlDatabase &db, const QString &gridKey, QStringList *fields, QString *error);
+// Whether the operator of this key holds the price right.
+bool holdsPriceRight(const QSqlDatabase &db, int userId, bool *holds, QString *error);
+
 // Permit of an operator of this role: 1 for ordinary users, else 0.
 int permitOfRole(const QString &role);
 

@@ -1,4 +1,5 @@
 #include "ui/customers/U_Custom.h"
+#include "ui/widgets/LimitedInput.h"
 #include "core/customers/CustomerLists.h"
 #include "ui/widgets/FirstShow.h"
 #include "ui/widgets/DataGrid.h"
@@ -112,6 +113,8 @@ TFrm_Custom::TFrm_Custom(QWidget *parent) : QWidget(parent)
     Combo_Field = combo;
     Edit_Text = new QLineEdit(this);
     Edit_Text->setMinimumWidth(180);
+    // As long as the longest column it may search (the customer's name).
+    limitToColumn(Edit_Text, QStringLiteral("Custom"), QStringLiteral("Company"), QStringLiteral("查询内容"));
     Btn_Search = new QPushButton(QStringLiteral("查询(&S)"), this);
 
     // The commands' shortcuts (Ctrl+E 修改, ...) reach the commands while

@@ -1,4 +1,5 @@
 #include "ui/customers/U_S_Cust.h"
+#include "ui/widgets/LimitedInput.h"
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DataGrid.h"
 #include "core/db/Dataset.h"
@@ -23,6 +24,9 @@ TFrm_S_Cust::TFrm_S_Cust(QWidget *parent)
     Edit_Company = new QLineEdit(this);
     Edit_Mobile = new QLineEdit(this);
     Edit_tm = new QLineEdit(this);
+    limitToColumn(Edit_Company, QStringLiteral("Custom"), QStringLiteral("Company"), QStringLiteral("客户姓名"));
+    limitToColumn(Edit_Mobile, QStringLiteral("Custom"), QStringLiteral("Mobile"), QStringLiteral("会员号"));
+    limitToColumn(Edit_tm, QStringLiteral("Custom"), QStringLiteral("tm"), QStringLiteral("客户手机"));
     Date_gm1 = new CheckedDateEdit(this);
     Date_gm2 = new CheckedDateEdit(this);
     Date_sr1 = new CheckedDateEdit(this);

@@ -199,7 +199,7 @@ void TFrm_Backup::Btn_BackupClick()
 {
     QString error;
     const QString written =
-        DatabaseBackup::backupDatabase(Frm_Data()->connectionString(), m_dir, QDate::currentDate(), &error);
+        DatabaseBackup::backupDatabase(Frm_Data(), m_dir, QDate::currentDate(), &error);
     if (!written.isEmpty()) {
         Messages::box(this, QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(written),
                       QStringLiteral("成功"), Messages::Icon::Information);

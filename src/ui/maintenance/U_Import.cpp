@@ -13,6 +13,7 @@
 #include "ui/widgets/Messages.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -174,6 +175,7 @@ void TFrm_Import::Btn_StartClick()
         return;
     options.update = Check_Update->isChecked();
     options.operatorName = CurrentOperator().UserName;
+    options.source = m_source;
     Btn_Start->setEnabled(false);
     Check_Update->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -268,5 +270,6 @@ void RunCustomerImport(QWidget *parent)
         return;
     }
     TFrm_Import dlg(sheet, QLatin1String(CustomerImport::TableKey), parent);
+    dlg.setSourceName(QFileInfo(path).fileName());
     dlg.exec();
 }

@@ -43,6 +43,8 @@ public:
     void Btn_SaveFailuresClick();
     // What the last run did (empty before one).
     const CustomerImport::Result &result() const { return m_result; }
+    // The file the sheet was read from, as the operations log names it.
+    void setSourceName(const QString &name) { m_source = name; }
 
 private:
     void FormShow();
@@ -51,6 +53,7 @@ private:
     bool confirmMissing(const QList<CustomerImport::Pair> &pairs, CustomerImport::Options *options);
     void showFailures();
     const SheetData &m_sheet;
+    QString m_source;   // the file's name, for the operations log
     QString m_tableKey;
     QStringList m_headings;
     CustomerImport::Result m_result;

@@ -1,4 +1,5 @@
 #include "ui/sales/U_A_Sale.h"
+#include "ui/widgets/LimitedInput.h"
 #include "core/db/Dataset.h"
 #include "core/db/U_Data.h"
 #include "core/sales/SalesQuery.h"
@@ -84,6 +85,9 @@ TFrm_A_Sale::TFrm_A_Sale(QWidget *parent) : QWidget(parent)
     connect(pick, &QAction::triggered, this, &TFrm_A_Sale::Edit_GoodsCodeButtonClick);
     Edit_Goodsname = new DictComboBox(DictionaryLists::ProductName, this);
     Edit_tm = new QLineEdit(this);
+    limitToColumn(Combo_User, QStringLiteral("T_SALE"), QStringLiteral("oldbill"), QStringLiteral("会员号"));
+    limitToColumn(Edit_GoodsCode, QStringLiteral("T_SALEDetail"), QStringLiteral("GoodsCode"), QStringLiteral("商品编码"));
+    limitToColumn(Edit_tm, QStringLiteral("T_SALEDetail"), QStringLiteral("tm"), QStringLiteral("条码"));
 
     BitBtn1 = new QPushButton(QStringLiteral("显示&F"), this);
     SpeedButton1 = new QPushButton(QStringLiteral("Excel"), this);

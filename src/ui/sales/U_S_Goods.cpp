@@ -1,4 +1,5 @@
 #include "ui/sales/U_S_Goods.h"
+#include "ui/widgets/LimitedInput.h"
 #include "core/db/U_Data.h"
 #include "core/sales/Goods.h"
 #include "ui/sales/U_Goods.h"
@@ -17,6 +18,9 @@ TFrm_S_Goods::TFrm_S_Goods(QWidget *parent) : QDialog(parent)
     Edit_Code = new QLineEdit(this);
     Edit_Name = new QLineEdit(this);
     Edit_Unit = new QLineEdit(this);
+    limitToColumn(Edit_Code, QStringLiteral("T_Goods"), QStringLiteral("GoodsCode"), QStringLiteral("商品编码"));
+    limitToColumn(Edit_Name, QStringLiteral("T_Goods"), QStringLiteral("GoodsName"), QStringLiteral("品名"));
+    limitToColumn(Edit_Unit, QStringLiteral("T_Goods"), QStringLiteral("GoodsUnit"), QStringLiteral("款式号"));
     Btn_OK = new QPushButton(QStringLiteral("查找(&S)"), this);
     Btn_Exit = new QPushButton(QStringLiteral("退出(&Q)"), this);
     Btn_OK->setAutoDefault(false);

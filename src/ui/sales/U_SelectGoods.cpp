@@ -1,4 +1,5 @@
 #include "ui/sales/U_SelectGoods.h"
+#include "ui/widgets/LimitedInput.h"
 #include "core/db/Dataset.h"
 #include "core/db/U_Data.h"
 #include "ui/sales/SalesCommands.h"
@@ -39,6 +40,9 @@ TFrm_SelectGoods::TFrm_SelectGoods(Mode mode, QWidget *parent) : QDialog(parent)
     Edit_Code = new QLineEdit(this);
     Edit_Name = new QLineEdit(this);
     Edit_Unit = new QLineEdit(this);
+    limitToColumn(Edit_Code, QStringLiteral("T_Goods"), QStringLiteral("GoodsCode"), QStringLiteral("商品编码"));
+    limitToColumn(Edit_Name, QStringLiteral("T_Goods"), QStringLiteral("GoodsName"), QStringLiteral("品名"));
+    limitToColumn(Edit_Unit, QStringLiteral("T_Goods"), QStringLiteral("GoodsUnit"), QStringLiteral("款式号"));
     Grid_Goods = new DataGrid(this);
     Grid_Goods->setReadOnly(true);
     Grid_Goods->setDataset(Qry_SelectGoods);

@@ -1,4 +1,5 @@
 #include "ui/service/U_A_relation.h"
+#include "ui/widgets/LimitedInput.h"
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DataGrid.h"
 #include "core/db/Dataset.h"
@@ -76,6 +77,10 @@ TFrm_A_relation::TFrm_A_relation(QWidget *parent)
     Edit_address = new QLineEdit(this);
     Combo_yuanyin = new DictComboBox(DictionaryLists::FaultCategory, this);
     Edit_tel1 = new QLineEdit(this);
+    limitToColumn(Edit_tel, QStringLiteral("T_Schedule"), QStringLiteral("tm"), QStringLiteral("条码号"));
+    limitToColumn(Edit_mobile, QStringLiteral("T_Schedule"), QStringLiteral("money"), QStringLiteral("维修收费"));
+    limitToColumn(Edit_address, QStringLiteral("T_Schedule"), QStringLiteral("memo"), QStringLiteral("处理结果"));
+    limitToColumn(Edit_tel1, QStringLiteral("T_Schedule"), QStringLiteral("tel"), QStringLiteral("电话"));
     DateTimePicker1 = new CheckedDateEdit(this);
     DateTimePicker2 = new CheckedDateEdit(this);
     ComboBox1 = fixedCombo(this, {QStringLiteral("待修复"), QStringLiteral("已修复")});

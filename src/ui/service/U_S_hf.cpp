@@ -1,4 +1,5 @@
 #include "ui/service/U_S_hf.h"
+#include "ui/widgets/LimitedInput.h"
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DataGrid.h"
 #include "core/db/Dataset.h"
@@ -45,6 +46,8 @@ TFrm_S_hf::TFrm_S_hf(QWidget *parent)
 
     Edit_name = new QLineEdit(this);
     Edit_lianxiren = new QLineEdit(this);
+    limitToColumn(Edit_name, QStringLiteral("Contact"), QStringLiteral("Company"), QStringLiteral("用户名称"));
+    limitToColumn(Edit_lianxiren, QStringLiteral("Contact"), QStringLiteral("tel"), QStringLiteral("用户电话"));
     Combo_sf = new DictComboBox(DictionaryLists::Staff, this);
     Combo_hy = new QComboBox(this);
     Combo_hy->setEditable(true);

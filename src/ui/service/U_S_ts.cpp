@@ -1,4 +1,5 @@
 #include "ui/service/U_S_ts.h"
+#include "ui/widgets/LimitedInput.h"
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/DataGrid.h"
 #include "core/db/Dataset.h"
@@ -45,6 +46,8 @@ TFrm_S_ts::TFrm_S_ts(QWidget *parent)
 
     Edit_name = new QLineEdit(this);
     Edit_lianxiren = new QLineEdit(this);
+    limitToColumn(Edit_name, QStringLiteral("T_Bill"), QStringLiteral("CustName"), QStringLiteral("用户名称"));
+    limitToColumn(Edit_lianxiren, QStringLiteral("T_Bill"), QStringLiteral("F_User"), QStringLiteral("操作员"));
     Combo_sf = new DictComboBox(DictionaryLists::Staff, this);
     Combo_zw = new DictComboBox(DictionaryLists::ComplaintLevel, this);
     DateTimePicker1 = new CheckedDateEdit(this);

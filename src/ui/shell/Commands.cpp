@@ -44,6 +44,7 @@ const QList<CommandInfo> &CommandTable()
         {C::M_Relogin, "M_Relogin", "重新登录", {}, kNotGated, Sh::relogin},
         {C::M_Import, "M_Import", "从Excel导入用户数据", {}, RightPos::Import, Maint::importCustomers},
         {C::M_Backup, "M_Backup", "数据库备份、恢复", {}, RightPos::Backup, Maint::backup},
+        {C::M_Log, "M_Log", "操作日志", {}, RightPos::UserList, Users::operationsLog},
         {C::D_CustBasic, "D_CustBasic", "用户基础资料打印设置", {}, kNotGated, Print::designCustomerList},
         {C::D_Label, "D_Label", "用户信封标签打印设置", {}, kNotGated, Print::designLabels},
         {C::D_AN, "D_AN", "安装单打印设置", {}, kNotGated, Print::designInstallSheet},

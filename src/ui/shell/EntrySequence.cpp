@@ -9,6 +9,8 @@
 #include "ui/shell/U_login.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QDir>
 
 namespace EntrySequence {
@@ -33,6 +35,15 @@ bool createMissingDatabase(const QString &path)
     return false;
 }
 
+QString askServerPassword(const QString &address)
+{
+    bool ok = false;
+    const QString password = QInputDialog::getText(nullptr, QStringLiteral("数据库服务器密码"),
+                                                   QStringLiteral("请输入数据库服务器的密码：\n%1").arg(address),
+                                                   QLineEdit::Password, QString(), &ok);
+    return ok ? password : QString();
+}
+
 int run(QApplication &app)
 {
     const auto lock = SingleInstance::acquire();
@@ -42,7 +53,7 @@ int run(QApplication &app)
     }
     TFrm_Main mainWindow;
     TFrm_Data dataModule;
-    const bool connected = dataModule.startUp(askUseLocalDatabase, createMissingDatabase);
+    const bool connected = dataModule.startUp(askUseLocalDatabase, createMissingDatabase, askServerPassword);
     // The report templates, connected or not; a missing file keeps its
     // report's built-in layout.
     Report::Templates::instance().load(ExeDir() + QStringLiteral("Reports"));

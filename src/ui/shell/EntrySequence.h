@@ -12,5 +12,8 @@ bool askUseLocalDatabase();
 // Asked on a first start, when the default database is missing: create it
 // at path? Creates it and says whether it did (a failure is shown).
 bool createMissingDatabase(const QString &path);
+// Asked when the server wants a password the connection address and the
+// password file do not give: the password, or empty to give up.
+QString askServerPassword(const QString &address);
 int run(QApplication &app);
 } // namespace EntrySequence

@@ -174,6 +174,7 @@ void TFrm_Main::buildMenus()
     add(menuOf(system, QStringLiteral("导入数据")), Command::M_Import);
     system->addSeparator();
     add(system, Command::M_Backup);
+    add(system, Command::M_Log);
     system->addSeparator();
     QMenu *reportSettings = menuOf(system, QStringLiteral("报表设置"));
     add(reportSettings, Command::D_CustBasic);

@@ -3,7 +3,7 @@
 #include "ui/widgets/DialogButtons.h"
 #include "core/base/AppPaths.h"
 #include "ui/widgets/Messages.h"
-#include "core/base/PasswordHash.h"
+#include "core/users/Login.h"
 #include "core/base/Session.h"
 #include "core/db/U_Data.h"
 
@@ -92,62 +92,26 @@ void TFrm_Login::warn(const QString &text)
 void TFrm_Login::Btn_OKClick()
 {
     const QString name = Combo_User->currentText();
-    const QString typed = Edit_Pass->text();
-    QString stored;
-    int permit = 0;
-    int userId = 0;
-    bool found = false;
-    QSqlQuery q(Frm_Data()->ADOConnection1());
-    q.prepare(QStringLiteral("select Password, Permit, UserID from admin where UserName=?"));
-    q.addBindValue(name);
-    if (!q.exec()) {
+    const Login::Result result = Login::logIn(Frm_Data()->ADOConnection1(), name, Edit_Pass->text());
+    switch (result.outcome) {
+    case Login::Outcome::Done:
+        emit loggedIn();
+        break;
+    case Login::Outcome::Failed:
         // An operator who cannot be read is not logged in: the session stays.
-        Messages::error(DatabaseError::userText(q.lastError()), this);
-        Frm_Data()->config().writeInteger(QStringLiteral("login"), QStringLiteral("username"), Combo_User->currentIndex());
-        return;
-    }
-    if (q.next()) {
-        found = true;
-        stored = q.value(0).toString();
-        permit = q.value(1).toInt();
-        userId = q.value(2).toInt();
-    }
-
-    bool success = false;
-    if (name.trimmed().isEmpty()) {
-        warn(QStringLiteral("请选择一个用户名！"));
-    } else if (!PasswordHash::matches(stored, typed)) {
-        if (!typed.isEmpty()) {
-            warn(stored.trimmed().isEmpty() ? name + QStringLiteral("密码为空，您可以直接点击确定按钮登录！")
-                                            : QStringLiteral("密码错误，请重新输入密码！"));
-            Edit_Pass->clear();
-        } else {
-            warn(QStringLiteral("请输入密码！"));
-            Edit_Pass->setFocus();
-        }
-    } else {
-        if (found && PasswordHash::needsRehash(stored)) {
-            QSqlQuery u(Frm_Data()->ADOConnection1());
-            u.prepare(QStringLiteral("update admin set Password=? where UserName=?"));
-            u.addBindValue(PasswordHash::forStorage(typed));
-            u.addBindValue(name);
-            u.exec();
-        }
-        TCurrentOperator &op = CurrentOperator();
-        const TCurrentOperator before = op;
-        op.UserName = operatorNameForSession(name);
-        op.UserID = userId;
-        op.Permit = permit;
-        QString error;
-        if (LoadRights(Frm_Data()->ADOConnection1(), &error)) {
-            emit loggedIn();
-            success = true;
-        } else {
-            op = before;
-            Messages::error(DatabaseError::userText(error), this);
-        }
+        Messages::error(result.error, this);
+        break;
+    case Login::Outcome::WrongPassword:
+    case Login::Outcome::PasswordNotSet:
+        warn(Login::message(result, name));
+        Edit_Pass->clear();
+        break;
+    default:
+        warn(Login::message(result, name));
+        Edit_Pass->setFocus();
+        break;
     }
     Frm_Data()->config().writeInteger(QStringLiteral("login"), QStringLiteral("username"), Combo_User->currentIndex());
-    if (success)
+    if (result.outcome == Login::Outcome::Done)
         accept();
 }

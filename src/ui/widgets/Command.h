@@ -6,7 +6,7 @@
 // open another's windows only by running one of these.
 enum class Command {
     // 系统设置
-    M_UserList, M_ChangePass, M_ClearData, M_OPTION, M_Relogin, M_Import, M_Backup,
+    M_UserList, M_ChangePass, M_ClearData, M_OPTION, M_Relogin, M_Import, M_Backup, M_Log,
     D_CustBasic, D_Label, D_AN, D_WX, M_Exit,
     // 数据操作
     AddCust, EditCust, DelCust,

@@ -53,6 +53,11 @@ CliRun runCliProcess(const QStringList &args)
     QStringList all{QStringLiteral("--cli")};
     all += args;
     if (::geteuid() == 0) {
+        // The tool runs as nobody, who must be able to read the operator's
+        // password file, and it alone.
+        const QByteArray password = qgetenv("AFTERSALES_PASSWORD_FILE");
+        if (!password.isEmpty() && ::chown(password.constData(), 65534, 65534) != 0)
+            qWarning("cannot hand the password file to nobody");
         p.setProgram(QStringLiteral("setpriv"));
         all.prepend(QCoreApplication::applicationFilePath());
         all = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}

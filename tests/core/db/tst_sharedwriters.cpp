@@ -452,7 +452,9 @@ private slots:
         QVERIFY(!backup.isEmpty());
         home.data()->disconnectDatabase();
 
-        Writer holder(QStringLiteral("hold"), home.dbPath(), 2000);
+        // Held past the login's wait for the write lock (its line in the
+        // operations log waits as any write does).
+        Writer holder(QStringLiteral("hold"), home.dbPath(), 9000);
         QVERIFY(holder.waitForLines(1));
         const QStringList args{QStringLiteral("--db"), home.dbPath(), QStringLiteral("restore"), backup};
         const CliResult refused = runCli(args);

@@ -2,10 +2,12 @@
 // and rows whose customer or bill is gone are named; the command-line tool
 // exits non-zero when something is wrong.
 #include "TestHome.h"
+#include "core/db/ScopedConnection.h"
 #include "core/maintenance/DataCheck.h"
 
 #include <QFile>
 #include <QTest>
+#include <memory>
 
 class TestDataCheck : public QObject
 {
@@ -71,6 +73,51 @@ private slots:
         const CliResult r = runCli({QStringLiteral("--db"), home.connectionString(), QStringLiteral("check")});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.out.contains(named), qPrintable(r.out + r.err));
+    }
+
+    // Lost structure is a fault on either engine, through the open
+    // connection and through the command line.
+    void lostStructureIsFound_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("named");
+        // The server keeps no view over a table that goes.
+        QTest::newRow("table") << QString::fromLatin1(TestHome::onPostgres() ? "drop table T_SALE cascade" : "drop table T_SALE")
+                               << QStringLiteral("T_SALE");
+        QTest::newRow("column") << QStringLiteral("alter table Info drop column fax") << QStringLiteral("Info.fax");
+    }
+    void lostStructureIsFound()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, named);
+        TestHome home;
+        home.exec(statement);
+        const DataCheckReport report = DataCheck::run(home.data()->ADOConnection1());
+        QVERIFY2(!report.ok() && report.faults.join(u'\n').contains(named), qPrintable(report.text()));
+        home.data()->disconnectDatabase();
+        const CliResult r = runCli({QStringLiteral("--db"), home.connectionString(), QStringLiteral("check")});
+        QVERIFY2(r.code == 1 && (r.out + r.err).contains(named), qPrintable(r.out + r.err));
+    }
+
+    // A database of another program with a table of our name is not ours.
+    void foreignDatabaseFails()
+    {
+        TestHome home;
+        std::unique_ptr<ScratchDatabase> scratch;
+        QString foreign = home.path() + QStringLiteral("foreign.db");
+        if (TestHome::onPostgres()) {
+            scratch = std::make_unique<ScratchDatabase>();
+            foreign = scratch->address();
+        }
+        {
+            ScopedConnection other(foreign);
+            QVERIFY(other.exec(QStringLiteral("create table custom (id integer, secret text)")));
+            QVERIFY(other.exec(QStringLiteral("insert into custom values (1, 'pin 0000')")));
+        }
+        const CliResult r = runCli({QStringLiteral("--db"), foreign, QStringLiteral("check")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(!r.out.contains(QStringLiteral("数据检查通过")), qPrintable(r.out));
+        QVERIFY2(r.err.contains(QStringLiteral("不是本系统的数据库")), qPrintable(r.err));
     }
 
     // A damaged file is found by the engine's own check.

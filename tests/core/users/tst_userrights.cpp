@@ -114,6 +114,7 @@ private slots:
         QCOMPARE(operatorRows(home, QStringLiteral("小王")), roleRows(home, model));
 
         CurrentOperator().UserName = QStringLiteral("小王");
+        CurrentOperator().UserID = home.scalar(QStringLiteral("select UserID from admin where UserName='小王'")).toInt();
         QVERIFY(LoadRights(home.data()->ADOConnection1()));
         QSqlQuery q(home.data()->ADOConnection1());
         q.exec(QStringLiteral("select Authority from T_PartAuthority where PartName='%1' order by ID").arg(model));

@@ -7,6 +7,8 @@
 #include "ui/customers/U_S_Cust.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -167,6 +169,26 @@ private slots:
         QCOMPARE(w.Date_gm1->date(), QDate(2024, 3, 1));
         w.Btn_Search->click();
         QCOMPARE(codes(w.Qry_S_Cust), QStringLiteral("C1,C2,C3"));
+    }
+
+    // An input takes no more than its column holds: a longer paste is
+    // refused with a message and the input keeps its text.
+    void longTextIsRefusedWhereItIsPasted()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        TFrm_S_Cust w;
+        w.show();
+        QTest::keyClicks(w.Edit_Mobile, QStringLiteral("M01"));
+        QGuiApplication::clipboard()->setText(QString(18, u'9'));
+        w.Edit_Mobile->paste();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.Edit_Mobile->text(), QStringLiteral("M01"));
+        QVERIFY2(messages.lastText().contains(QStringLiteral("“会员号”最多 20 个字")), qPrintable(messages.lastText()));
+        QGuiApplication::clipboard()->setText(QString(17, u'9'));
+        w.Edit_Mobile->paste();
+        QCOMPARE(w.Edit_Mobile->text(), QStringLiteral("M01") + QString(17, u'9'));
+        QCOMPARE(messages.shown.size(), 1);
     }
 
     void refreshRunsTheLastSearchAgain()
