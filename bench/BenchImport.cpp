@@ -4,6 +4,7 @@
 
 #include "core/customers/CustomerNumbers.h"
 #include "core/base/Pinyin.h"
+#include "core/db/Collation.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/U_Data.h"
 #include "core/maintenance/CustomerImport.h"
@@ -173,8 +174,8 @@ struct LimitFactory final : ss::iface::import_factory {
 };
 
 // The limit: the file read with liborcus and the same rows (the same
-// columns, with the pinyin initials and month-day texts the import derives)
-// inserted with SQLite's C API in one transaction.
+// columns, with the pinyin initials, month-day texts and order keys the
+// import derives) inserted with SQLite's C API in one transaction.
 bool limitImport(const QString &xlsxPath, const QString &dbPath, int *stored)
 {
     LimitFactory factory;
@@ -189,8 +190,8 @@ bool limitImport(const QString &xlsxPath, const QString &dbPath, int *stored)
     std::string sql = "insert into Custom (";
     for (int c = 0; c < kColumnCount; ++c)
         sql += std::string(kColumns[c].field) + ",";
-    sql += "pinyin, sr, jn) values (";
-    for (int c = 0; c < kColumnCount + 3; ++c)
+    sql += "pinyin, sr, jn, CompanySort, CustCodeSort) values (";
+    for (int c = 0; c < kColumnCount + 5; ++c)
         sql += c ? ",?" : "?";
     sql += ")";
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
@@ -198,13 +199,15 @@ bool limitImport(const QString &xlsxPath, const QString &dbPath, int *stored)
     *stored = 0;
     for (std::size_t r = 1; r < factory.sheet.rows.size(); ++r) {
         const auto &cells = factory.sheet.rows[r];
-        QString name;
+        QString name, code;
         QDate days[2];
         for (int c = 0; c < kColumnCount; ++c) {
             const LimitCell cell = std::size_t(c) < cells.size() ? cells[std::size_t(c)] : LimitCell{};
             if (cell.kind == 1) {
                 const std::string &s = factory.strings.strings[cell.string];
                 sqlite3_bind_text(st, c + 1, s.data(), int(s.size()), SQLITE_STATIC);
+                if (c == 0)
+                    code = QString::fromUtf8(s.data(), qsizetype(s.size()));
                 if (c == 1)
                     name = QString::fromUtf8(s.data(), qsizetype(s.size()));
             } else if (cell.kind == 2 && kColumns[c].date) {
@@ -223,6 +226,10 @@ bool limitImport(const QString &xlsxPath, const QString &dbPath, int *stored)
         sqlite3_bind_text(st, kColumnCount + 1, pinyin.constData(), int(pinyin.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, kColumnCount + 2, sr.constData(), int(sr.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, kColumnCount + 3, jn.constData(), int(jn.size()), SQLITE_TRANSIENT);
+        const QByteArray nameKey = Collation::sortKey(PinyinOrderKey(name));
+        const QByteArray codeKey = Collation::sortKey(code);
+        sqlite3_bind_blob(st, kColumnCount + 4, nameKey.constData(), int(nameKey.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(st, kColumnCount + 5, codeKey.constData(), int(codeKey.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_DONE)
             ++*stored;
         sqlite3_reset(st);
@@ -256,7 +263,10 @@ int benchImport(int rows)
             return 1;
         }
         TFrm_Data data;
-        if (!data.connectTo(oursDb, &error)) {
+        // Both files opened once by the program: the same indexes on both.
+        const bool prepared = data.connectTo(limitDb, &error);
+        data.disconnectDatabase();
+        if (!prepared || !data.connectTo(oursDb, &error)) {
             out() << error << Qt::endl;
             return 1;
         }

@@ -174,4 +174,14 @@ QByteArray numbered(const QString &sql, const QVariantMap &params, std::vector<Q
     return out.toUtf8();
 }
 
+Connection::Connection(const QString &address) : m_raw(connect(address))
+{
+}
+
+Connection::~Connection()
+{
+    if (m_raw)
+        PQfinish(m_raw);
+}
+
 } // namespace BenchPg

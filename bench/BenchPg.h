@@ -40,6 +40,21 @@ private:
     bool m_ok = false;
 };
 
+// A libpq connection to an address, closed when it goes (the limit of a
+// start).
+class Connection
+{
+public:
+    explicit Connection(const QString &address);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    pg_conn *raw() const { return m_raw; }
+
+private:
+    pg_conn *m_raw = nullptr;
+};
+
 // Runs a statement with text parameters ($1, $2 ...) and returns the sum of
 // the byte lengths of every value of the rows read (a checksum), or -1.
 qint64 readAll(pg_conn *conn, const QByteArray &sql, const std::vector<QByteArray> &params = {},

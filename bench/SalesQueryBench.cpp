@@ -87,6 +87,7 @@ int salesQueryBench(int bills)
     // footer sums and the first rows shown.
     double checksum = 0;
     Dataset *ds = data.Qry_Count;
+    ds->setSummedFields(SalesQuery::summedColumns());
     const double ours = bestOf(3, [&] {
         data.OpenSql(ds, statement, params);
         checksum += ds->recordCount();
@@ -95,13 +96,14 @@ int salesQueryBench(int bills)
         ds->close();
     });
 
-    // The same statements with SQLite alone: the count, the two sums and the
-    // first rows of the statement.
+    // The same work with SQLite alone at its best: the count and the two
+    // exact sums in one pass, then the first rows of the statement.
     BenchRun::RawFile raw(db.path);
     const QByteArray inner = statement.toUtf8();
-    const QList<QByteArray> statements = {
-        "SELECT COUNT(*) FROM (" + inner + ") q", "SELECT SUM(Number) FROM (" + inner + ") q",
-        "SELECT SUM(SaleMoney) FROM (" + inner + ") q", inner};
+    const QList<QByteArray> statements = {"SELECT COUNT(*), SUM(CAST(ROUND(Number * 10000) AS BIGINT)), "
+                                          "SUM(CAST(ROUND(SaleMoney * 10000) AS BIGINT)) FROM ("
+                                                  + inner + ") q",
+                                          inner};
     const double limit = bestOf(3, [&] {
         for (const QByteArray &sql : statements) {
             sqlite3_stmt *st = nullptr;

@@ -3,7 +3,8 @@
 //
 //   aftersales-bench dataset-open --rows N
 //   aftersales-bench dataset-last --rows N
-//   aftersales-bench sort --rows N
+//   aftersales-bench sort-first-page --rows N
+//   aftersales-bench startup --rows N
 //   aftersales-bench export --rows N
 //   aftersales-bench customer-filter --rows N
 //   aftersales-bench import --rows N
@@ -11,7 +12,8 @@
 //   aftersales-bench sales-query --bills N
 //   aftersales-bench save-customer --rows N   (N saves, with and without the log)
 //
-// dataset-open, dataset-last, customer-filter and stats take --pg URL (a
+// dataset-open, dataset-last, sort-first-page, startup, customer-filter and
+// stats take --pg URL (a
 // PostgreSQL server): they then run on a database made there for the run,
 // and the limit is the same rows read through libpq alone.
 //
@@ -48,6 +50,8 @@ using BenchRun::RawFile;
 const QString kListStatement = QStringLiteral("Select  * from Custom order by custid  desc");
 // The statement the dataset runs for the list's count: it leaves out the order.
 const QByteArray kCountStatement = "SELECT COUNT(*) FROM (Select  * from Custom ) q";
+// The rows a list reads first (the dataset's first page).
+constexpr int kFirstPage = 200;
 
 // A case's report line with the process's peak memory, and extra after it.
 void report(const char *name, int rows, double ours, double limit, const QString &extra = QString())
@@ -251,8 +255,9 @@ int customerFilter(int rows)
 
 // Moving to the last customer of the whole list ("末一条", Ctrl+End) and
 // reading it: the dataset reads the count and the rows around the last one,
-// and holds only those. The limit steps through the same rows with SQLite
-// alone, keeping nothing.
+// and holds only those. The limit is the best SQLite alone can do: the
+// count, then as many rows as the dataset holds read from the list's end in
+// the reversed order, through the key.
 int datasetLast(int rows)
 {
     CustomerFile db(rows);
@@ -260,37 +265,31 @@ int datasetLast(int rows)
         return 1;
     qint64 checksum = 0;
     int held = 0;
-    const double ours = bestOf(1, [&] {
+    const double ours = bestOf(3, [&] {
         db.data.OpenSql(db.data.Qry_Cust, kListStatement);
         readLast(db.data, checksum, held);
     });
     RawFile raw(db.path);
-    const double limit = bestOf(1, [&] {
+    const QByteArray reversed = "Select * from Custom order by custid asc limit " + QByteArray::number(held);
+    const double limit = bestOf(3, [&] {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw.handle(), kListStatement.toUtf8().constData(), -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                checksum += sqlite3_column_bytes(st, c);
+        sqlite3_prepare_v2(raw.handle(), kCountStatement.constData(), -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            checksum += sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(raw.handle(), reversed.constData(), -1, &st, nullptr);
+        checksum += BenchRun::stepRows(st, held);
         sqlite3_finalize(st);
     });
     report("dataset-last", rows, ours, limit, QStringLiteral(" held=%1").arg(held) + noRows(checksum));
     return 0;
 }
 
-// Sorting the customer list by name in Chinese order, to its first page, as
-// a click on the column title does. The limit runs the same ordered
-// statement for the first page through SQLite's C API, with the same
-// collation.
-int sortCase(int rows)
+// Ours for sort-first-page on either engine: on the open customer list, a
+// click on the title 客户名称 to its first 200 rows (the best of three
+// clicks, the list put back in its own order between them).
+double clickOnName(TFrm_Data &data, qint64 &checksum, QString &first)
 {
-    CustomerFile db(rows);
-    if (!db.ok)
-        return 1;
-    TFrm_Data &data = db.data;
-    qint64 checksum = 0;
-    QString first;
-    // The list is open, as in the customer browser; the click on the title
-    // is what is measured.
     data.OpenSql(data.Qry_Cust, kListStatement);
     double ours = 1e300;
     for (int run = 0; run < 3; ++run) {
@@ -298,27 +297,77 @@ int sortCase(int rows)
         QElapsedTimer t;
         t.start();
         data.Qry_Cust->setSort(QStringLiteral("  Company"));
-        checksum += BenchRun::readRows(data.Qry_Cust, 100);
-        first = data.Qry_Cust->value(0, QStringLiteral("Company")).toString();
+        checksum += BenchRun::readRows(data.Qry_Cust, kFirstPage);
         ours = std::min(ours, t.nsecsElapsed() / 1e6);
+        first = data.Qry_Cust->value(0, QStringLiteral("Company")).toString();
     }
+    return ours;
+}
+
+QString firstNames(const QString &first, const QString &limitFirst)
+{
+    return QStringLiteral(" first=%1%2").arg(first, first == limitFirst ? QString() : QStringLiteral(" (differs: %1)").arg(limitFirst));
+}
+
+// Sorting the customer list by name, to its first page. The limit reads the
+// same 200 rows with SQLite alone through the index of the names' order
+// keys, in that order.
+int sortFirstPage(int rows)
+{
+    CustomerFile db(rows);
+    if (!db.ok)
+        return 1;
+    qint64 checksum = 0;
+    QString first, limitFirst;
+    const double ours = clickOnName(db.data, checksum, first);
     RawFile raw(db.path);
-    Collation::registerOnHandle(raw.handle());
-    const QByteArray sorted = "SELECT * FROM (Select  * from Custom order by custid  desc) q ORDER BY  Company COLLATE zh LIMIT 200 OFFSET 0";
-    QString limitFirst;
+    const QByteArray sorted = "select * from Custom order by CompanySort, custid limit " + QByteArray::number(kFirstPage);
     const double limit = bestOf(3, [&] {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(raw.handle(), sorted.constData(), -1, &st, nullptr);
-        for (int r = 0; r < 200 && sqlite3_step(st) == SQLITE_ROW; ++r) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                checksum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-            if (r == 0)
-                limitFirst = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            limitFirst = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+            sqlite3_reset(st);
         }
+        checksum += BenchRun::stepRows(st, kFirstPage);
         sqlite3_finalize(st);
     });
-    report("sort", rows, ours, limit,
-           QStringLiteral(" first=%1%2").arg(first, first == limitFirst ? QString() : QStringLiteral(" (differs: %1)").arg(limitFirst)));
+    report("sort-first-page", rows, ours, limit, firstNames(first, limitFirst) + noRows(checksum));
+    return 0;
+}
+
+// The start: the data module opens the file with its checks (our file, the
+// schema mark, indexes, views, order keys), the customer browser's list is
+// counted and its first page read; the login's password check is left out.
+// The limit opens the file with SQLite alone, counts and reads that page.
+int startup(int rows)
+{
+    CustomerFile db(rows);
+    if (!db.ok)
+        return 1;
+    qint64 checksum = 0;
+    QString error;
+    const double ours = bestOf(3, [&] {
+        db.data.disconnectDatabase();
+        if (!db.data.connectTo(db.path, &error))
+            out() << error << Qt::endl;
+        db.data.OpenSql(db.data.Qry_Cust, kListStatement);
+        checksum += db.data.Qry_Cust->recordCount();
+        checksum += BenchRun::readRows(db.data.Qry_Cust, kFirstPage);
+    });
+    const QByteArray page = kListStatement.toUtf8() + " limit " + QByteArray::number(kFirstPage);
+    const double limit = bestOf(3, [&] {
+        RawFile raw(db.path);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(raw.handle(), kCountStatement.constData(), -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            checksum += sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(raw.handle(), page.constData(), -1, &st, nullptr);
+        checksum += BenchRun::stepRows(st, kFirstPage);
+        sqlite3_finalize(st);
+    });
+    report("startup", rows, ours, limit, noRows(checksum));
     return 0;
 }
 
@@ -390,13 +439,64 @@ int customerFilterPg(int rows)
     return 0;
 }
 
+// A click on 客户名称 to the first 200 rows; the limit reads them through
+// libpq in the order of the key's index.
+int sortFirstPagePg(int rows)
+{
+    PgBench b(rows);
+    if (!b.ok)
+        return 1;
+    qint64 checksum = 0;
+    QString first, limitFirst;
+    const double ours = clickOnName(b.data, checksum, first);
+    const QByteArray sorted = "select * from Custom order by CompanySort collate zh nulls first, custid limit "
+                              + QByteArray::number(kFirstPage);
+    const double limit = bestOf(3, [&] {
+        std::vector<std::vector<QByteArray>> page;
+        BenchPg::readAll(b.db.raw(), sorted, {}, &page);
+        checksum += qint64(page.size());
+        limitFirst = page.empty() ? QString() : QString::fromUtf8(page[0][2]);
+    });
+    report("sort-first-page", rows, ours, limit, QStringLiteral(" engine=postgresql") + firstNames(first, limitFirst) + noRows(checksum));
+    return 0;
+}
+
+// The start on a server: connecting with the data module's checks, the
+// list counted and its first page read; the limit connects with libpq,
+// counts and reads that page.
+int startupPg(int rows)
+{
+    PgBench b(rows);
+    if (!b.ok)
+        return 1;
+    qint64 checksum = 0;
+    QString error;
+    const double ours = bestOf(3, [&] {
+        b.data.disconnectDatabase();
+        if (!b.data.connectTo(b.db.address(), &error))
+            out() << error << Qt::endl;
+        b.data.OpenSql(b.data.Qry_Cust, kListStatement);
+        checksum += b.data.Qry_Cust->recordCount();
+        checksum += BenchRun::readRows(b.data.Qry_Cust, kFirstPage);
+    });
+    const double limit = bestOf(3, [&] {
+        BenchPg::Connection conn(b.db.address());
+        std::vector<std::vector<QByteArray>> count;
+        BenchPg::readAll(conn.raw(), kCountStatement, {}, &count);
+        checksum += count.empty() ? 0 : count[0][0].toLongLong();
+        checksum += BenchPg::readAll(conn.raw(), kListStatement.toUtf8() + " LIMIT " + QByteArray::number(kFirstPage));
+    });
+    report("startup", rows, ours, limit, QStringLiteral(" engine=postgresql") + noRows(checksum));
+    return 0;
+}
+
 int usage()
 {
     out() << "usage: aftersales-bench CASE --rows N\n"
-          << "cases: dataset-open, dataset-last, sort, export, customer-filter, import\n"
+          << "cases: dataset-open, dataset-last, sort-first-page, startup, export, customer-filter, import\n"
           << "       aftersales-bench stats --repairs N\n"
           << "       aftersales-bench sales-query --bills N\n"
-          << "dataset-open, dataset-last, customer-filter and stats also take --pg postgresql://user@host:port"
+          << "dataset-open, dataset-last, sort-first-page, startup, customer-filter and stats also take --pg postgresql://user@host:port"
           << Qt::endl;
     return 2;
 }
@@ -427,7 +527,8 @@ int main(int argc, char *argv[])
     const std::map<QString, std::function<int(int)>> cases = {
         {QStringLiteral("dataset-open"), datasetOpen},
         {QStringLiteral("dataset-last"), datasetLast},
-        {QStringLiteral("sort"), sortCase},
+        {QStringLiteral("sort-first-page"), sortFirstPage},
+        {QStringLiteral("startup"), startup},
         {QStringLiteral("export"), exportCase},
         {QStringLiteral("customer-filter"), customerFilter},
         {QStringLiteral("import"), benchImport},
@@ -437,6 +538,8 @@ int main(int argc, char *argv[])
     const std::map<QString, std::function<int(int)>> pgCases = {
         {QStringLiteral("dataset-open"), datasetOpenPg},
         {QStringLiteral("dataset-last"), datasetLastPg},
+        {QStringLiteral("sort-first-page"), sortFirstPagePg},
+        {QStringLiteral("startup"), startupPg},
         {QStringLiteral("customer-filter"), customerFilterPg},
     };
     if (pg) {

@@ -63,7 +63,8 @@ CREATE TABLE Custom (
   ht           TEXT,
   fax          TEXT,
   post         TEXT,
-  CompanySort  TEXT                      -- order key of Company (pinyin read as a name, then the name)
+  CompanySort  TEXT,                     -- order key of Company (pinyin read as a name, then the name)
+  CustCodeSort TEXT                      -- order key of CustCode
 );
 CREATE INDEX IX_Custom_CustCode ON Custom (CustCode);
 -- A filled customer number is stored once (many customers may have none).
@@ -167,7 +168,8 @@ CREATE TABLE T_Goods (
   sc           TEXT,                     -- 手寸
   jg           DOUBLE PRECISION DEFAULT 0, -- 价格
   tm           TEXT,                     -- 条码
-  Memo         TEXT
+  Memo         TEXT,
+  GoodsCodeSort TEXT                     -- order key of GoodsCode
 );
 -- A goods code names one item: unique, so two workstations cannot both add it.
 CREATE UNIQUE INDEX IX_Goods_GoodsCode ON T_Goods (GoodsCode);

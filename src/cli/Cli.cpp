@@ -149,7 +149,9 @@ const std::vector<Command> &commands()
          }},
         {"pinyin", "pinyin TEXT...", "显示每段文字的拼音首字母（与客户姓名的拼音码相同），每段一行",
          needs(CliLogin::NoOperator), [](Context &c) { return CliPinyin::run(c.args, c.out, c.err); }},
-        {"check", "check", "检查数据库：文件完好、本系统的标记与版本、重复的编号、失去客户或销售单的记录；有问题时返回 1",
+        {"check", "check [--repair-keys]",
+         "检查数据库：文件完好、本系统的标记与版本、数据表和列、重复的编号、失去客户或销售单的记录；有问题时返回 1；"
+         "--repair-keys 先重建客户姓名、编号和商品编码的排序键（其他程序写入记录之后）",
          needs(RightPos::UserList), [](Context &c) {
              const auto data = c.openDatabase();
              return data ? CliCheck::run(*data, c.args, c.out, c.err) : 1;

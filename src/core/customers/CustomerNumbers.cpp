@@ -2,7 +2,6 @@
 #include "core/base/StoredDate.h"
 #include "core/customers/CustomerRecords.h"
 #include "core/db/BoundStatement.h"
-#include "core/base/Pinyin.h"
 #include "core/db/NameOrder.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Dataset.h"
@@ -178,7 +177,7 @@ bool cascadeName(const QSqlDatabase &db, const QString &custCode, const QString 
         QString set = QStringLiteral("%1=?").arg(QLatin1String(column));
         if (!key.isEmpty()) {
             set += QStringLiteral(", %1=?").arg(key);
-            values << PinyinOrderKey(newName);
+            values << NameOrder::keyValue(db, QLatin1String(column), newName);
         }
         values << custCode << oldName;
         const QString sql = QStringLiteral("update %1 set %2 where CustCode=? and %3=?")

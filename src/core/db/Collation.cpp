@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
+#include <algorithm>
+
 namespace Collation {
 
 namespace {
@@ -77,6 +79,33 @@ int compare(const QString &a, const QString &b)
     const UCollationResult r = ucol_strcoll(c, reinterpret_cast<const UChar *>(a.utf16()), int(a.size()),
                                             reinterpret_cast<const UChar *>(b.utf16()), int(b.size()));
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+QByteArray sortKey(const QString &text)
+{
+    UCollator *c = threadCollator();
+    if (!c)
+        return text.toUtf8();
+    const auto *chars = reinterpret_cast<const UChar *>(text.utf16());
+    QByteArray key(int(text.size()) * 4 + 16, Qt::Uninitialized);
+    int size = ucol_getSortKey(c, chars, int(text.size()), reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
+    if (size > key.size()) {
+        key.resize(size);
+        size = ucol_getSortKey(c, chars, int(text.size()), reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
+    }
+    // The key ends with a zero byte, which orders nothing.
+    key.truncate(std::max(0, size - 1));
+    return key;
+}
+
+QString sortKeyVersion()
+{
+    UCollator *c = threadCollator();
+    if (!c)
+        return QStringLiteral("0");
+    UVersionInfo v;
+    ucol_getVersion(c, v);
+    return QByteArray(reinterpret_cast<const char *>(v), U_MAX_VERSION_LENGTH).toHex();
 }
 
 bool ensureRegistered(const QSqlDatabase &db)

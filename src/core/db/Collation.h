@@ -11,6 +11,14 @@ namespace Collation {
 // Negative, zero or positive as a sorts before, with or after b.
 int compare(const QString &a, const QString &b);
 
+// The ICU sort key of text under the same order: keys compared byte by byte
+// (as SQLite compares BLOBs) come in the order compare() gives, so an index
+// of keys orders text without the collation being registered.
+QByteArray sortKey(const QString &text);
+// The version of the collator that makes sort keys, as a short hex text:
+// keys of two versions are not comparable.
+QString sortKeyVersion();
+
 // Registers the collation "zh" on the connection when it is SQLite and does
 // not have it yet. Returns false when the connection is SQLite and the
 // collation could not be registered.

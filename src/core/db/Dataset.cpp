@@ -285,6 +285,7 @@ void Dataset::resetContent()
     m_editRow = -1;
     m_buffer.clear();
     m_changed.clear();
+    m_sums.clear();
 }
 
 void Dataset::close()
@@ -396,9 +397,14 @@ QString Dataset::orderedSql() const
     const bool sortedByKey = std::any_of(m_sortKeys.begin(), m_sortKeys.end(), [&](const SortKey &k) {
         return m_fields.value(k.column).compare(key, Qt::CaseInsensitive) == 0;
     });
-    if (!key.isEmpty() && !sortedByKey)
+    if (key.isEmpty())
+        return QStringLiteral("SELECT * FROM (") + inner + QStringLiteral(") q ORDER BY") + sort;
+    if (!sortedByKey)
         sort += QStringLiteral(" , ") + key;
-    return QStringLiteral("SELECT * FROM (") + inner + QStringLiteral(") q ORDER BY") + sort;
+    // The order is strict, so the statement's own order decides nothing: left
+    // out, the engine reads the first page through the sort column's index
+    // (PostgreSQL would otherwise sort the whole table inside).
+    return QStringLiteral("SELECT * FROM (") + withoutTrailingOrder(inner) + QStringLiteral(") q ORDER BY") + sort;
 }
 
 QString Dataset::pagedSql(qint64 limit, qint64 offset) const
@@ -562,14 +568,34 @@ bool Dataset::readRows(qint64 offset, qint64 limit, std::vector<Row> *rows, bool
     return true;
 }
 
+// The number of rows, and the sums of the summed fields along with it: one
+// pass over the rows instead of one for each.
 qint64 Dataset::countRows() const
 {
+    QString sums;
+    QList<int> summed;
+    for (const QString &field : m_summedFields)
+        if (const int c = fieldIndex(field); c >= 0 && c < m_storedFieldCount) {
+            summed << c;
+            sums += sumTerm(c);
+        }
     QSqlQuery q(database());
-    if (bindAndExec(q, QStringLiteral("SELECT COUNT(*) FROM (") + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
-        && q.next())
+    m_sums.clear();
+    if (bindAndExec(q, QStringLiteral("SELECT COUNT(*)") + sums + QStringLiteral(" FROM (") + withoutTrailingOrder(innerSql())
+                               + QStringLiteral(") q"))
+        && q.next()) {
+        for (int i = 0; i < summed.size(); ++i)
+            m_sums.insert(summed[i], Money::fromUnits(q.value(i + 1).toLongLong()));
         return q.value(0).toLongLong();
+    }
     setError(DatabaseError::userText(m_failure));
     return -1;
+}
+
+// Each value rounded to 1/10000 and summed as whole numbers: exact.
+QString Dataset::sumTerm(int column) const
+{
+    return QStringLiteral(", SUM(CAST(ROUND(%1 * 10000) AS BIGINT))").arg(SqlDialect::quotedName(database(), m_fields[column]));
 }
 
 // Reads every row into memory: for an order kept in memory.
@@ -911,11 +937,11 @@ Money Dataset::sum(const QString &field)
             total = total + Money::fromVariant(value(r, col));
         return total;
     }
-    // Each value rounded to 1/10000 and summed as whole numbers: exact.
+    if (const auto read = m_sums.constFind(col); read != m_sums.constEnd())
+        return *read;
     QSqlQuery q(database());
-    if (bindAndExec(q, QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM (")
-                                   .arg(SqlDialect::quotedName(database(), m_fields[col]))
-                           + withoutTrailingOrder(innerSql()) + QStringLiteral(") q"))
+    if (bindAndExec(q, QStringLiteral("SELECT") + sumTerm(col).mid(1) + QStringLiteral(" FROM (") + withoutTrailingOrder(innerSql())
+                               + QStringLiteral(") q"))
         && q.next())
         return Money::fromUnits(q.value(0).toLongLong());
     setError(DatabaseError::userText(m_failure));
@@ -1038,6 +1064,11 @@ bool Dataset::setFieldValue(const QString &field, const QVariant &v)
         return false;
     m_buffer[c] = v;
     m_changed[c] = true;
+    // A column kept with an order key takes its key along (see NameOrder).
+    if (const int key = fieldIndex(NameOrder::keyColumn(m_fields[c])); key >= 0 && key < m_storedFieldCount) {
+        m_buffer[key] = NameOrder::keyValue(database(), m_fields[c], v);
+        m_changed[key] = true;
+    }
     emit rowChanged(m_editRow);
     return true;
 }
@@ -1081,6 +1112,7 @@ bool Dataset::postOverwriting()
 
 bool Dataset::post()
 {
+    m_sums.clear();
     m_conflict = Conflict::None;
     if (!isEditing())
         return true;
@@ -1153,6 +1185,7 @@ bool Dataset::showInsertedRow(const QVariant &key)
 
 bool Dataset::deleteCurrent()
 {
+    m_sums.clear();
     if (!isOpen() || m_current < 0)
         return false;
     if (isEditing()) {
@@ -1504,15 +1537,18 @@ bool Dataset::setSort(const QString &sortText)
             setError(QStringLiteral("不能按“%1”排序").arg(part.trimmed()));
             return false;
         }
-        // A person's name is ordered by its order key where the rows hold
-        // it; a row written without one (by an earlier version) by its name.
-        QString term = m_fields[c];
+        // A name or code is ordered by its order key where the rows hold it,
+        // through the key's index; a record date by its own index (ISO text
+        // orders alike under the collation); other columns under "zh".
         int fallback = -1;
+        QString order = Collation::orderSuffix(database(), m_textFields.value(c, false));
         if (const int key = fieldIndex(NameOrder::keyColumn(m_fields[c])); key >= 0) {
-            term = QStringLiteral("coalesce(%1, %2)").arg(m_fields[key], m_fields[c]);
             fallback = std::exchange(c, key);
+            order = NameOrder::keyOrderSuffix(database());
+        } else if (NameOrder::isDateColumn(m_fields[c])) {
+            order.clear();
         }
-        terms << (term + Collation::orderSuffix(database(), m_textFields.value(c, false))
+        terms << (m_fields[c] + order
                   + (dir.isEmpty() ? QString() : u' ' + dir) + SqlDialect::nullOrder(database(), dir == u"DESC"));
         keys << SortKey{c, dir == u"DESC", fallback};
     }

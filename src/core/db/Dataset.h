@@ -117,6 +117,10 @@ public:
     // 1/10000 units; from the rows held when all are held, else from the
     // database in whole units of 1/10000, so no floating-point noise adds up.
     Money sum(const QString &field);
+    // Fields whose sums a long list reads with its count, in the same pass
+    // over the rows (the sales query's footer); sum() then answers from them
+    // until the rows change or are read again.
+    void setSummedFields(const QStringList &fields) { m_summedFields = fields; }
     // Runs the whole statement, in the dataset's order, on q for the caller
     // to read forward; the rows are not kept (exports of large lists).
     bool scanAll(class QSqlQuery &q) const;
@@ -208,6 +212,7 @@ private:
     qint64 dbPosition(int row) const { return row - ((m_pendingAt >= 0 && row > m_pendingAt) ? 1 : 0); }
     bool holdDbRow(qint64 db) const;
     qint64 countRows() const;
+    QString sumTerm(int column) const;
     // Position of the first row (from 0) at or after `after` whose column
     // matches condition, by the database; -1 when none does.
     qint64 findByDatabase(int column, const QString &condition, const QVariantMap &values, qint64 after) const;
@@ -294,6 +299,8 @@ private:
     Row m_pendingRow;
     int m_firstPage = 200;
     qint64 m_knownCount = -1;  // the count, when a reopen cannot change it
+    QStringList m_summedFields;
+    mutable QHash<int, Money> m_sums;   // read with the count, by column
 
     int m_current = -1;
     Row m_currentCopy;              // a long list's current row, as it became current

@@ -4,6 +4,7 @@
 #include "core/customers/CustomerNumbers.h"
 #include "core/base/Pinyin.h"
 #include "core/db/DatabaseError.h"
+#include "core/db/NameOrder.h"
 #include "core/db/SqlDialect.h"
 #include "core/spreadsheet/SheetReader.h"
 
@@ -240,7 +241,15 @@ QString resultText(const Result &result)
 namespace {
 
 // Where a statement column's value comes from.
-enum Source { FromSheet, Pinyin = -1, BirthdayMonthDay = -2, AnniversaryMonthDay = -3, Operator = -4, NameOrderKey = -5 };
+enum Source {
+    FromSheet,
+    Pinyin = -1,
+    BirthdayMonthDay = -2,
+    AnniversaryMonthDay = -3,
+    Operator = -4,
+    NameOrderKey = -5,
+    CodeOrderKey = -6
+};
 
 // The import worked out from the map and the table: the columns written and
 // where each value comes from.
@@ -250,6 +259,7 @@ struct Plan {
     QList<int> sources;   // per statement column: index in targets, or a Source below 0
     int numberAt = -1, nameAt = -1, birthdayAt = -1, anniversaryAt = -1;
     QString problem;      // set: every row fails with this reason
+    QSqlDatabase db;      // the order keys are made for its engine
 };
 
 // What a map row writes: its column as the table spells it, how the cell
@@ -298,6 +308,7 @@ void planColumns(const QHash<QString, int> &byColumn, const Options &options, Pl
     };
     derive(plan->nameAt >= 0, "pinyin", Pinyin);
     derive(plan->nameAt >= 0, "CompanySort", NameOrderKey);
+    derive(plan->numberAt >= 0, "CustCodeSort", CodeOrderKey);
     derive(plan->birthdayAt >= 0, "sr", BirthdayMonthDay);
     derive(plan->anniversaryAt >= 0, "jn", AnniversaryMonthDay);
     derive(indexOf(kOperator) < 0 && !options.operatorName.isEmpty(), "F_User", Operator);
@@ -313,6 +324,7 @@ bool makePlan(const QSqlDatabase &db, const QStringList &headings, const QList<P
         *error = QStringLiteral("数据库中没有客户资料表");
         return false;
     }
+    plan->db = db;
     QHash<QString, int> byColumn;   // lower-case column -> index in targets
     for (const Pair &p : pairs) {
         const int sheetColumn = int(headings.indexOf(p.heading));
@@ -331,7 +343,7 @@ bool makePlan(const QSqlDatabase &db, const QStringList &headings, const QList<P
         if (plan->problem.isEmpty() && !t.problem.isEmpty())
             plan->problem = t.problem;
     // Values the editor derives are computed, whatever the map says of them.
-    for (const char *derived : {"pinyin", "sr", "jn", "CompanySort"}) {
+    for (const char *derived : {"pinyin", "sr", "jn", "CompanySort", "CustCodeSort"}) {
         const int i = byColumn.value(QString::fromLatin1(derived).toLower(), -1);
         if (i >= 0)
             plan->targets[i].sheetColumn = -2;
@@ -395,7 +407,8 @@ RowValues rowValues(const SheetData &sheet, int r, const Plan &plan, const Optio
     for (int c = 0; c < plan.columns.size(); ++c) {
         switch (plan.sources[c]) {
         case Pinyin: row.values[c] = PinyinInitials(name).trimmed(); break;
-        case NameOrderKey: row.values[c] = PinyinOrderKey(name); break;
+        case NameOrderKey: row.values[c] = NameOrder::keyValue(plan.db, kName, name); break;
+        case CodeOrderKey: row.values[c] = NameOrder::keyValue(plan.db, kNumber, row.number); break;
         case BirthdayMonthDay: row.values[c] = CustomerNumbers::monthDay(birthday); break;
         case AnniversaryMonthDay: row.values[c] = CustomerNumbers::monthDay(anniversary); break;
         case Operator: row.values[c] = options.operatorName; break;

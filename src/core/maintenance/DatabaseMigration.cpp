@@ -1,6 +1,7 @@
 #include "core/maintenance/DatabaseMigration.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/db/NameOrder.h"
 #include "core/db/PostgresAddress.h"
 #include "core/db/ScopedConnection.h"
 #include "core/db/SqlDialect.h"
@@ -404,6 +405,9 @@ Result migrate(const QString &sqliteFile, const QString &address, const Progress
         QList<TargetColumn> copiedColumns;
         QStringList selectList;
         for (const QString &col : std::as_const(sourceColumns)) {
+            // Order keys are made for the server's engine once the rows are in.
+            if (NameOrder::isKeyColumn(col))
+                continue;
             auto it = std::find_if(columns.begin(), columns.end(),
                                    [&](const TargetColumn &c) { return c.name.compare(col, Qt::CaseInsensitive) == 0; });
             if (it == columns.end())
@@ -528,6 +532,8 @@ Result migrate(const QString &sqliteFile, const QString &address, const Progress
     if (!db.commit())
         return abort(QStringLiteral("提交失败，什么也没有改动\n") + DatabaseError::userText(db.lastError().text()));
     SqlDialect::forgetTables(db);
+    if (!NameOrder::upgrade(db, &error))
+        r.notes << QStringLiteral("客户姓名和编号的排序键没有建立，下次打开数据库时建立\n") + error;
 
     for (auto it = losses.cbegin(); it != losses.cend(); ++it) {
         if (it->dropped > 0)

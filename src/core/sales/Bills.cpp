@@ -3,7 +3,6 @@
 #include "core/db/BoundStatement.h"
 #include "core/db/DatabaseError.h"
 #include "core/base/Money.h"
-#include "core/base/Pinyin.h"
 #include "core/db/Dataset.h"
 #include "core/db/NameOrder.h"
 #include "core/db/SqlDialect.h"
@@ -229,7 +228,7 @@ SaveResult saveNew(const QSqlDatabase &db, Header h, Dataset *lines, Dataset *bi
                                   QVariant(h.oldbill)})
             q.addBindValue(v);
         if (!key.isEmpty())
-            q.addBindValue(PinyinOrderKey(h.custName));
+            q.addBindValue(NameOrder::keyValue(db, QStringLiteral("CustName"), h.custName));
         if (!q.exec()) {
             result.error = DatabaseError::userText(q.lastError());
             if (retry(t))
@@ -294,7 +293,7 @@ SaveResult saveEdited(const QSqlDatabase &db, const Header &h, Dataset *lines, D
                               QVariant(h.custName), QVariant(h.memo), QVariant(h.oldbill)})
         q.addBindValue(v);
     if (!key.isEmpty())
-        q.addBindValue(PinyinOrderKey(h.custName));
+        q.addBindValue(NameOrder::keyValue(db, QStringLiteral("CustName"), h.custName));
     q.addBindValue(result.billCode);
     if (!exec(q, &result.error))
         return result;

@@ -1,4 +1,5 @@
 #include "core/stats/StatsReports.h"
+#include "core/base/Pinyin.h"
 #include "core/db/Collation.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/SqlDialect.h"
@@ -7,6 +8,9 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
 
 namespace Stats {
 
@@ -25,6 +29,12 @@ Report grouped(const char *key, const char *table, const char *source, bool inst
     r.resultGroups = resultGroups;
     r.filterColumns = resultGroups;
     r.resultColumns = QStringList{QStringLiteral("TempID")} + resultColumns + QStringList{QStringLiteral("cs")};
+    return r;
+}
+
+Report staff(Report r)
+{
+    r.personGroups = true;
     return r;
 }
 
@@ -57,6 +67,72 @@ bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values, QStri
     return true;
 }
 
+// One group of a grouped count: its group values and its count.
+struct Group {
+    QVariantList values;
+    QString orderKey;   // PinyinOrderKey of the first group value
+    QVariant count;
+};
+
+bool byReading(const Group &a, const Group &b)
+{
+    if (const int c = Collation::compare(a.orderKey, b.orderKey))
+        return c < 0;
+    for (qsizetype i = 1; i < a.values.size(); ++i)
+        if (const int c = Collation::compare(a.values[i].toString(), b.values[i].toString()))
+            return c < 0;
+    return a.count.toDouble() > b.count.toDouble();
+}
+
+// Fills a run whose groups are staff names: the grouped rows read, ordered
+// by the names' readings (a surname read as a surname: 曾 zeng, 单 shan),
+// and stored in that order, so the run's numbers give the order on either
+// engine. A period has few groups, so this costs next to nothing.
+bool fillByReading(QSqlDatabase db, const Report &report, qint64 runId, const Statement &grouped, QString *error)
+{
+    const SqlDialect::Positional positional = SqlDialect::toPositional(grouped.sql);
+    QVariantList values;
+    for (const QString &name : positional.names)
+        values << grouped.params.value(name);
+    QSqlQuery read(db);
+    if (!exec(db, positional.sql, values, error, &read))
+        return false;
+    const int groupCount = int(report.resultGroups.size());
+    std::vector<Group> groups;
+    while (read.next()) {
+        Group g;
+        for (int i = 0; i < groupCount; ++i)
+            g.values << read.value(i);
+        g.orderKey = PinyinOrderKey(g.values.value(0).toString());
+        g.count = read.value(groupCount);
+        groups.push_back(std::move(g));
+    }
+    read.finish();
+    std::stable_sort(groups.begin(), groups.end(), byReading);
+    const QString insert = QStringLiteral("INSERT INTO %1 (RunID, %2, cs) VALUES (?, %3?)")
+                               .arg(report.table, report.resultGroups.join(QStringLiteral(", ")),
+                                    QStringLiteral("?, ").repeated(groupCount));
+    for (const Group &g : groups)
+        if (!exec(db, insert, QVariantList{runId} + g.values + QVariantList{g.count}, error))
+            return false;
+    return true;
+}
+
+// Fills a run with one INSERT ... SELECT of the grouped count.
+bool fillGrouped(QSqlDatabase db, const Report &report, qint64 runId, const Statement &grouped, QString *error)
+{
+    const QString fill = QStringLiteral("INSERT INTO %1 (RunID, %2, cs) SELECT CAST(:run AS INTEGER), %3")
+                             .arg(report.table, report.resultGroups.join(QStringLiteral(", ")),
+                                  grouped.sql.mid(QStringLiteral("SELECT ").size()));
+    QVariantMap params = grouped.params;
+    params.insert(QStringLiteral("run"), runId);
+    const SqlDialect::Positional positional = SqlDialect::toPositional(fill);
+    QVariantList values;
+    for (const QString &name : positional.names)
+        values << params.value(name);
+    return exec(db, positional.sql, values, error);
+}
+
 bool deleteRun(QSqlDatabase db, const Report &report, qint64 runId, QString *error)
 {
     return exec(db, QStringLiteral("DELETE FROM %1 WHERE RunID = ?").arg(report.table), {runId}, error)
@@ -73,7 +149,7 @@ const QList<Report> &reports()
         grouped("hytj", "T_Temphy", "view1", true, L{"largess", "goodsname"}, L{"hy", "cp"}, L{"hy", "cp"}),
         grouped("sftj", "T_Tempsf", "view1", true, L{"model", "goodsname"}, L{"sf", "cp"}, L{"sf", "cp"}),
         grouped("gztj", "T_Tempgzlb", "T_Schedule", false, L{"reason"}, L{"lb"}, L{"lb"}),
-        grouped("gcstj", "T_Tempgcstj", "T_Schedule", false, L{"engineer"}, L{"gcs"}, L{"gcs"}),
+        staff(grouped("gcstj", "T_Tempgcstj", "T_Schedule", false, L{"engineer"}, L{"gcs"}, L{"gcs"})),
         grouped("dqtj", "T_Tempdiqu", "view2", false, L{"model"}, L{"dq"}, L{"dq"}),
         grouped("gytj", "T_Tempgy", "view4", false, L{"name"}, L{"gy"}, L{"gy", "chanpin"}),
         grouped("cpgz", "T_Tempgy", "view4", false, L{"goodsname"}, L{"chanpin"}, L{"gy", "chanpin"}),
@@ -121,7 +197,13 @@ Statement resultStatement(const QSqlDatabase &db, const Report &report, qint64 r
         s.sql += QStringLiteral(" AND %1 = :%2").arg(report.filterColumns[i], name);
         s.params.insert(name, filters[i]);
     }
-    // Groups in Chinese order on either engine, then the larger count.
+    // Staff names were stored in the order of their readings (see
+    // fillByReading); other groups in Chinese order on either engine, then
+    // the larger count.
+    if (report.personGroups) {
+        s.sql += QStringLiteral(" ORDER BY TempID");
+        return s;
+    }
     QStringList order;
     for (const QString &g : report.resultGroups)
         order << g + Collation::orderSuffix(db);
@@ -209,16 +291,9 @@ bool ReportRun::run(const QDate &from, const QDate &to, QString *error)
         return false;
 
     const Statement grouped = groupedStatement(m_report, from, to);
-    const QString fill = QStringLiteral("INSERT INTO %1 (RunID, %2, cs) SELECT CAST(:run AS INTEGER), %3")
-                             .arg(m_report.table, m_report.resultGroups.join(QStringLiteral(", ")),
-                                  grouped.sql.mid(QStringLiteral("SELECT ").size()));
-    QVariantMap params = grouped.params;
-    params.insert(QStringLiteral("run"), id);
-    const SqlDialect::Positional positional = SqlDialect::toPositional(fill);
-    QVariantList values;
-    for (const QString &name : positional.names)
-        values << params.value(name);
-    if (!exec(m_db, positional.sql, values, &err))
+    const bool filled = m_report.personGroups ? fillByReading(m_db, m_report, id, grouped, &err)
+                                              : fillGrouped(m_db, m_report, id, grouped, &err);
+    if (!filled)
         return false;
     if (m_id > 0 && !deleteRun(m_db, m_report, m_id, &err))
         return false;

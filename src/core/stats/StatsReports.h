@@ -24,6 +24,7 @@ struct Report {
     QStringList resultGroups;    // the result column receiving each of them
     QStringList filterColumns;   // result columns the filters select on, in the filters' order
     QStringList resultColumns;   // the columns a result shows, TempID first, cs last
+    bool personGroups = false;   // the groups are staff names, ordered by their readings
 };
 
 // The nine grouped reports, by grid key ("cptj", "hytj", "sftj", "gztj",
@@ -45,7 +46,9 @@ Statement groupedStatement(const Report &report, const QDate &from, const QDate 
 // The rows of one run: all of them, or those whose filter columns equal the
 // filled filters. Filters come in the order of filterColumns; a filter that
 // is empty after trimming takes no part, the others compare as typed. The
-// groups come in Chinese order of their columns, then by the count.
+// groups come in Chinese order of their columns, then by the count; staff
+// names (personGroups) by their readings, the surname read as a surname, as
+// the run stored them.
 Statement resultStatement(const QSqlDatabase &db, const Report &report, qint64 runId, const QStringList &filters);
 
 // The repairs of the period, both bounds included, all their columns.

@@ -394,8 +394,6 @@ bool TFrm_AddCust::writeFields()
     for (const auto &[field, value] : values)
         if (!q->setFieldValue(QLatin1String(field), value))
             return false;
-    if (q->hasField(QStringLiteral("CompanySort")) && !q->setFieldValue(QStringLiteral("CompanySort"), PinyinOrderKey(name)))
-        return false;
     for (auto it = m_carried.cbegin(); it != m_carried.cend(); ++it)
         if (!q->setFieldValue(it.key(), carriedValue(it.key(), it.value())))
             return false;

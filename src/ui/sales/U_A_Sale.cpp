@@ -177,6 +177,8 @@ void TFrm_A_Sale::BitBtn1Click()
     QVariantMap params;
     const QString sql = SalesQuery::statement(in, &params);
     Dataset *result = Frm_Data()->Qry_Count;
+    // The footer's sums are read with the count, in one pass.
+    result->setSummedFields(SalesQuery::summedColumns());
     Grid_Sale->setDataset(result);
     if (!Frm_Data()->OpenSql(result, sql, params)) {
         const QString error = Frm_Data()->lastError();

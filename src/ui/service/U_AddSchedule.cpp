@@ -1,5 +1,4 @@
 #include "ui/service/U_AddSchedule.h"
-#include "core/db/NameOrder.h"
 #include "core/base/StoredDate.h"
 #include "core/db/DatabaseError.h"
 #include "ui/widgets/DictComboBox.h"
@@ -382,8 +381,7 @@ void TFrm_AddSchedule::Btn_OKClick()
         QString error;
         bool ok = true;
         for (const auto &[field, value] : values)
-            if (!(ok = rep->setFieldValue(QLatin1String(field), value)
-                       && NameOrder::setKey(rep, QLatin1String(field), value)))
+            if (!(ok = rep->setFieldValue(QLatin1String(field), value)))
                 break;
         const QString stored = ok ? RepairNumbers::postNew(rep, m_proposedDate, danhao, m_proposedNo, &error) : QString();
         if (stored.isEmpty()) {

@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +44,9 @@ TFrm_OperationsLog::TFrm_OperationsLog(QWidget *parent) : QDialog(parent)
     Date_From = dateField(this, QStringLiteral("开始日期"), today.addDays(-30));
     Date_To = dateField(this, QStringLiteral("结束日期"), today);
     Combo_User = new QComboBox(this);
+    Combo_User->setMinimumContentsLength(8);
     Combo_Action = new QComboBox(this);
+    Combo_Action->setMinimumContentsLength(6);
     Combo_Action->addItem(kEvery);
     Combo_Action->addItems(AuditLog::actions());
     Edit_Text = new QLineEdit(this);
@@ -113,6 +117,11 @@ void TFrm_OperationsLog::Btn_SearchClick()
         Messages::error(Frm_Data()->lastError(), this);
         return;
     }
+    // The titles are the Chinese headings, not the stored names.
+    const QStringList fields = OperationsLog::fields(), headings = OperationsLog::headings();
+    for (int i = 0; i < fields.size(); ++i)
+        Qry_Log->setDisplayLabel(fields[i], headings[i]);
+    Grid_Log->view()->horizontalHeader()->reset();
     Label_Count->setText(QStringLiteral("共 %1 条记录").arg(Qry_Log->recordCount()));
 }
 

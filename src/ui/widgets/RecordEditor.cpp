@@ -1,7 +1,6 @@
 #include "ui/widgets/RecordEditor.h"
 #include "ui/widgets/FirstShow.h"
 #include "core/db/Dataset.h"
-#include "core/db/NameOrder.h"
 #include "ui/widgets/CheckedDateEdit.h"
 #include "ui/widgets/Messages.h"
 
@@ -109,7 +108,7 @@ bool RecordEditor::postRecord(Dataset *q, const FieldValues &values)
 {
     bool ok = true;
     for (const auto &[field, value] : values)
-        if (!(ok = q->setFieldValue(QLatin1String(field), value) && NameOrder::setKey(q, QLatin1String(field), value)))
+        if (!(ok = q->setFieldValue(QLatin1String(field), value)))
             break;
     if (ok)
         return PostOrAsk(q, this, [this] { reloadShown(); });

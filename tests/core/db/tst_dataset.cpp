@@ -1,5 +1,7 @@
 #include "core/db/Dataset.h"
 #include "core/db/DatasetModel.h"
+#include "core/base/Pinyin.h"
+#include "core/db/NameOrder.h"
 #include "TestHome.h"
 #include "core/db/Transaction.h"
 
@@ -24,6 +26,8 @@ private:
         home.exec(QStringLiteral("COMMIT"));
         for (const char *code : {"A1", "A1", "A2"})
             home.exec(QStringLiteral("insert into Contact (CustCode, Name) values (?, '张三')"), {QString::fromLatin1(code)});
+        QString error;
+        QVERIFY2(NameOrder::upgrade(home.data()->ADOConnection1(), &error), qPrintable(error));   // the keys, as an opening makes them
     }
 
 private slots:
@@ -276,8 +280,8 @@ private slots:
         QCOMPARE(cust.value(0, QStringLiteral("CustCode")).toString(), QStringLiteral("A3"));
     }
 
-    // Names in the order a Chinese reader expects, the same whether the
-    // database orders them or a cached dataset orders them in memory.
+    // Text in the order a Chinese reader expects, the same whether the
+    // database orders it or a cached dataset orders it in memory.
     void textSortsInPinyinOrder_data()
     {
         QTest::addColumn<bool>("inMemory");
@@ -294,16 +298,16 @@ private slots:
                                    QStringLiteral("张三"), QStringLiteral("SP10000"), QStringLiteral("SP9999"),
                                    QStringLiteral("SP0001")};
         for (const QString &n : names)
-            home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('K' || (select count(*) from Custom), ?)"), {n});
+            home.exec(QStringLiteral("insert into Custom (CustCode, memo) values ('K' || (select count(*) from Custom), ?)"), {n});
         Dataset ds;
         ds.setConnectionName(home.data()->Qry_Cust->connectionName());
         ds.setCachedUpdates(inMemory);
         QVERIFY(ds.open(QStringLiteral("select * from Custom order by custid")));
-        QVERIFY2(ds.setSort(QStringLiteral("  Company")), qPrintable(ds.lastError()));
+        QVERIFY2(ds.setSort(QStringLiteral("  memo")), qPrintable(ds.lastError()));
         QCOMPARE(ds.ordersInMemory(), inMemory);
         QStringList got;
         for (int r = 0; r < ds.recordCount(); ++r)
-            got << ds.value(r, QStringLiteral("Company")).toString();
+            got << ds.value(r, QStringLiteral("memo")).toString();
         // Empty first, runs of digits by their value, Han characters by
         // pinyin (曾 céng, 单 dān, 欧 ōu, 覃 qín), then Latin letters without
         // regard to case.
@@ -343,6 +347,68 @@ private slots:
         QCOMPARE(columnValues(&ds, column).join(u' '), QString::fromUtf8("陈静 丁伟 单雄信 解缙 谢娜 曾国藩 翟志刚 张伟"));
     }
 
+    // A dataset writes a name's or a code's order key with it; rows another
+    // program wrote (no key, or a key of an earlier version) sort first until
+    // `check --repair-keys` makes their keys again, and a second repair finds
+    // nothing left to do.
+    void orderKeysFollowTheirColumns()
+    {
+        TestHome home;
+        Dataset ds;
+        ds.setConnectionName(home.data()->Qry_Cust->connectionName());
+        QVERIFY(ds.open(QStringLiteral("select * from Custom order by custid")));
+        for (const char *row : {"KH10 曾国藩", "KH9 陈静", "kh2 单雄信"}) {
+            const QStringList v = QString::fromUtf8(row).split(u' ');
+            QVERIFY(ds.append() && ds.setFieldValue(QStringLiteral("CustCode"), v[0])
+                    && ds.setFieldValue(QStringLiteral("Company"), v[1]) && ds.post());
+        }
+        QVERIFY(ds.setSort(QStringLiteral("CustCode")));
+        QCOMPARE(columnValues(&ds, QStringLiteral("CustCode")).join(u' '), QStringLiteral("kh2 KH9 KH10"));
+        QVERIFY(ds.setSort(QStringLiteral("Company DESC")));
+        QCOMPARE(columnValues(&ds, QStringLiteral("Company")).join(u' '), QString::fromUtf8("曾国藩 单雄信 陈静"));
+
+        // Another program renames one customer (its key now wrong) and adds
+        // one without keys.
+        home.exec(QStringLiteral("update Custom set Company = ? where CustCode = 'KH9'"), {QString::fromUtf8("丁伟")});
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH1', ?)"), {QString::fromUtf8("张伟")});
+        QVERIFY(ds.setSort(QStringLiteral("CustCode")));
+        QCOMPARE(columnValues(&ds, QStringLiteral("CustCode")).first(), QStringLiteral("KH1"));
+        const CliResult repaired = runCli({QStringLiteral("check"), QStringLiteral("--repair-keys")});
+        QVERIFY2(repaired.out.contains(QString::fromUtf8("已重建排序键: 3 条")), qPrintable(repaired.out + repaired.err));
+        QVERIFY(ds.setSort(QStringLiteral("CustCode")));
+        QCOMPARE(columnValues(&ds, QStringLiteral("CustCode")).join(u' '), QStringLiteral("KH1 kh2 KH9 KH10"));
+        QVERIFY(ds.setSort(QStringLiteral("Company")));
+        QCOMPARE(columnValues(&ds, QStringLiteral("Company")).join(u' '), QString::fromUtf8("丁伟 单雄信 曾国藩 张伟"));
+        int changed = -1;
+        QVERIFY(NameOrder::repair(home.data()->ADOConnection1(), &changed));
+        QCOMPARE(changed, 0);
+    }
+
+    // A file whose keys an earlier version made (the pinyin text itself, or
+    // the sort keys of another ICU: its index bears another version) has
+    // them made again when it is opened, and its index replaced.
+    void keysOfAnEarlierVersionAreMadeAgain()
+    {
+        SKIP_ON_POSTGRES("the keys of a SQLite file");
+        TestHome home;
+        home.exec(QStringLiteral("insert into Custom (CustCode, Company, CompanySort) values ('C1', ?, ?), ('C2', ?, ?)"),
+                  {QString::fromUtf8("曾国藩"), PinyinOrderKey(QString::fromUtf8("曾国藩")), QString::fromUtf8("陈静"),
+                   PinyinOrderKey(QString::fromUtf8("陈静"))});
+        const QString index = home.scalar(QStringLiteral("select name from sqlite_master where type='index' and "
+                                                         "name glob 'IX_Custom_CompanySort_*'"))
+                                      .toString();
+        QVERIFY(!index.isEmpty());
+        home.exec(QStringLiteral("drop index ") + index);
+        home.exec(QStringLiteral("create index IX_Custom_CompanySort_00000000 on Custom (CompanySort)"));
+        home.data()->disconnectDatabase();
+        QVERIFY(home.data()->connectDatabase());
+        QCOMPARE(home.texts(QStringLiteral("select typeof(CompanySort) from Custom")), QStringList({"blob", "blob"}));
+        QCOMPARE(home.texts(QStringLiteral("select name from sqlite_master where name glob 'IX_Custom_CompanySort_*'")),
+                 QStringList{index});
+        QCOMPARE(home.texts(QStringLiteral("select Company from Custom order by CompanySort")),
+                 QString::fromUtf8("陈静 曾国藩").split(u' '));
+    }
+
     // Sums of values whose floating-point sum is off in the last places.
     void sumsAreExact_data()
     {
@@ -365,14 +431,39 @@ private slots:
                                  "insert into Custom (CustCode, retail) select 'Z' || i, 0 from n"));
         for (const QString &v : values)
             home.exec(QStringLiteral("insert into Custom (CustCode, retail) values ('V' || (select count(*) from Custom), ?)"), {v.toDouble()});
-        for (const bool whole : {false, true}) {
+        // Held whole, from the database, and read with the count.
+        for (const int way : {0, 1, 2}) {
             Dataset ds;
             ds.setConnectionName(home.data()->Qry_Cust->connectionName());
-            ds.setPageSize(whole ? 1000 : 50);
+            ds.setPageSize(way == 0 ? 1000 : 50);
+            if (way == 2)
+                ds.setSummedFields({QStringLiteral("retail")});
             QVERIFY(ds.open(QStringLiteral("select * from Custom order by custid")));
-            QCOMPARE(ds.holdsAllRows(), whole);
+            QCOMPARE(ds.holdsAllRows(), way == 0);
             QCOMPARE(ds.sum(QStringLiteral("retail")).toString(4), expected);
         }
+    }
+
+    // Sums read with the count follow a change of the rows: a post, a
+    // delete and a refresh after another workstation's change.
+    void sumsReadWithTheCountFollowChanges()
+    {
+        TestHome home;
+        home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
+                                 "insert into Custom (CustCode, retail) select 'Z' || i, 1 from n"));
+        Dataset ds;
+        ds.setConnectionName(home.data()->Qry_Cust->connectionName());
+        ds.setPageSize(20);
+        ds.setSummedFields({QStringLiteral("retail"), QStringLiteral("money")});
+        QVERIFY(ds.open(QStringLiteral("select * from Custom order by custid")));
+        QCOMPARE(ds.sum(QStringLiteral("retail")).toString(0), QStringLiteral("100"));
+        QVERIFY(ds.moveTo(0) && ds.edit() && ds.setFieldValue(QStringLiteral("retail"), 11) && ds.post());
+        QCOMPARE(ds.sum(QStringLiteral("retail")).toString(0), QStringLiteral("110"));
+        QVERIFY(ds.moveTo(1) && ds.deleteCurrent());
+        QCOMPARE(ds.sum(QStringLiteral("retail")).toString(0), QStringLiteral("109"));
+        home.exec(QStringLiteral("update Custom set retail = 2 where CustCode = 'Z50'"));
+        QVERIFY(ds.refresh());
+        QCOMPARE(ds.sum(QStringLiteral("retail")).toString(0), QStringLiteral("110"));
     }
 
     // A page near the end of a long list is read from the end, in the
@@ -432,6 +523,7 @@ private slots:
                                  "insert into Custom (CustCode, Company) select 'C' || i, 'k' || (i % 3) from n"));
         home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 600) "
                                  "insert into Contact (CustCode, Name) select 'C' || i, 'k' || (i % 3) from n"));
+        QVERIFY(NameOrder::upgrade(home.data()->ADOConnection1()));   // the keys, as an opening makes them
         Dataset paged;
         paged.setConnectionName(home.data()->Qry_Cust->connectionName());
         paged.setPageSize(20);
@@ -466,6 +558,7 @@ private slots:
         TestHome home;
         home.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
                                  "insert into Custom (CustCode, Company) select 'C' || substr(cast(100000 + i as text), 2), '客户' from n"));
+        QVERIFY(NameOrder::upgrade(home.data()->ADOConnection1()));   // the keys, as an opening makes them
         Dataset *ds = home.data()->Qry_Cust;
         QVERIFY(ds->open(QStringLiteral("select * from Custom order by custid")));
         if (!order.isEmpty())

@@ -218,6 +218,13 @@ private slots:
         QCOMPARE(storedLines(home), (QStringList{"XS202401050001 SP0001 2 10", "XS202401050001 SP0003 2 14"}));
         compareRow(home.row("select * from T_SALE"),
                    {{"BillDate", "2024-01-06"}, {"F_User", QStringLiteral("老李")}, {"memo", QStringLiteral("生日礼物")}});
+        // The operations log has the header's change and each line's.
+        QCOMPARE(home.texts("select Action || ' ' || TableName from T_Log order by LogID"),
+                 (QStringList{QStringLiteral("删除 T_SALEDetail"), QStringLiteral("修改 T_SALEDetail"),
+                              QStringLiteral("新增 T_SALEDetail"), QStringLiteral("修改 T_SALE")}));
+        QVERIFY2(home.scalar("select Detail from T_Log where TableName='T_SALE'").toString().startsWith(
+                         QStringLiteral("BillDate: 2024-01-05 → 2024-01-06")),
+                 qPrintable(home.scalar("select Detail from T_Log where TableName='T_SALE'").toString()));
     }
 
     void deleteBillWithItsLines()

@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("fault category, to before from") << "gztj" << t << f << QStringList() << "";
         QTest::newRow("fault category, last day with a time") << "gztj" << t << t << QStringList() << "=1";
         QTest::newRow("engineer, quote in the filter") << "gcstj" << f << t << QStringList{"O'Neil"} << "O'Neil=2";
-        QTest::newRow("engineer") << "gcstj" << f << t << QStringList() << "老李=1, 小王=2, O'Neil=2";
+        QTest::newRow("engineer") << "gcstj" << f << t << QStringList() << "老李=1, O'Neil=2, 小王=2";
         QTest::newRow("region") << "dqtj" << f << t << QStringList() << "江苏=4, 浙江=1";
         QTest::newRow("supplier class") << "gytj" << f << t << QStringList() << "=1, 铂金=3, 黄金=1";
         QTest::newRow("device") << "cpgz" << f << t << QStringList{"足金项链"} << "足金项链=1";
@@ -143,6 +143,27 @@ private slots:
         QVERIFY2(run.run(QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), &error),
                  qPrintable(error));
         QCOMPARE(runRows(home, run, filters), rows);
+    }
+
+    // Engineers come in the order of their names' readings, the surname read
+    // as a surname (单 shan, 解 xie, 曾 zeng, 翟 zhai; 尉迟 yuchi as one), the
+    // larger count first for one name; a filter keeps that order.
+    void engineersByReading()
+    {
+        TestHome home;
+        const QStringList names =
+                QString::fromUtf8("曾国藩 陈静 单雄信 翟志刚 丁伟 解缙 谢娜 张伟 尉迟恭 区志 仇英 查良镛 于谦").split(u' ');
+        for (const QString &name : names)
+            home.exec(QStringLiteral("insert into T_Schedule (CustCode, repairdate, engineer, cs) values ('C1', '2024-03-05', ?, 1)"),
+                      {name});
+        const Stats::Report &report = *Stats::reportByKey(QStringLiteral("gcstj"));
+        Stats::ReportRun run(home.data()->ADOConnection1(), report);
+        QString error;
+        QVERIFY2(run.run(QDate(2024, 3, 1), QDate(2024, 3, 31), &error), qPrintable(error));
+        QCOMPARE(runRows(home, run, {}),
+                 QString::fromUtf8("陈静=1, 丁伟=1, 区志=1, 仇英=1, 单雄信=1, 解缙=1, 谢娜=1, 于谦=1, 尉迟恭=1, "
+                                   "曾国藩=1, 查良镛=1, 翟志刚=1, 张伟=1"));
+        QCOMPARE(runRows(home, run, {QString::fromUtf8("单雄信")}), QString::fromUtf8("单雄信=1"));
     }
 
     // Two windows (or workstations) running the same report over different
@@ -306,7 +327,7 @@ private slots:
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, QStringList({"维修工程师,维修次数", "老李,1", "小王,2", "O'Neil,2"}));
+        QCOMPARE(lines, QStringList({"维修工程师,维修次数", "老李,1", "O'Neil,2", "小王,2"}));
         QCOMPARE(storedRows(home, QStringLiteral("T_Tempgcstj")), 0);
 
         // The repair list: every repair of the period, its charges summed.

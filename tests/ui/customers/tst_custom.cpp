@@ -1,6 +1,7 @@
 // The customer browser: its statements, the detail tabs and the quick filter.
 #include "ui/widgets/DataGrid.h"
 #include "core/base/Session.h"
+#include "core/db/NameOrder.h"
 #include "TestSupport.h"
 #include "ui/customers/U_Custom.h"
 #include "ui/customers/U_S_Cust.h"
@@ -166,6 +167,7 @@ private slots:
         b->Edit_Text->setText(QStringLiteral("王"));
         b->Btn_SearchClick();
         f.home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('KH0009', '王九')"));
+        QVERIFY(NameOrder::upgrade(f.home.data()->ADOConnection1()));   // its keys, as our workstation writes them
         QAction *refresh = refreshOf(b);
         QVERIFY(refresh);
         refresh->trigger();

@@ -1,6 +1,7 @@
 // The grid export: guards, the file name rule, and every cell read back.
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/GridBinding.h"
+#include "core/db/NameOrder.h"
 #include "core/maintenance/GridExport.h"
 #include "ui/widgets/ExportGrid.h"
 #include "SpreadsheetRead.h"
@@ -144,6 +145,7 @@ private slots:
         TestHome home;
         for (const char *name : {"曾伟", "阿明", "单田", "Bob"})
             home.exec(QStringLiteral("insert into Custom (CustCode, Company) values ('K' || (select count(*) from Custom), ?)"), {QString::fromUtf8(name)});
+        QVERIFY(NameOrder::upgrade(home.data()->ADOConnection1()));   // the keys, as an opening makes them
         const QString path = home.path() + QStringLiteral("sorted.csv");
         const CliResult r = runCli({QStringLiteral("export"), QStringLiteral("custom"), QStringLiteral("--out"), path,
                                     QStringLiteral("--sort"), QStringLiteral("Company DESC")});
@@ -153,7 +155,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
         QStringList order;
-        for (const char *name : {"Bob", "单田", "曾伟", "阿明"})
+        // Names by their readings, Latin letters among them.
+        for (const char *name : {"曾伟", "单田", "Bob", "阿明"})
             order << QString::number(text.indexOf(QString::fromUtf8(name)));
         QStringList sorted = order;
         std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
@@ -185,6 +188,7 @@ private slots:
         TestHome home;
         for (const char *code : {"SP10000", "SP9999", "SP0001"})
             home.exec(QStringLiteral("insert into T_Goods (GoodsCode, GoodsName) values (?, '戒指')"), {QString::fromLatin1(code)});
+        QVERIFY(NameOrder::upgrade(home.data()->ADOConnection1()));   // the keys, as an opening makes them
         exportsInOrder(home, "goods", "GoodsCode", {"SP0001", "SP9999", "SP10000"});
     }
 

@@ -2,6 +2,7 @@
 // saves, the duplicate number, cancelling, and the bill record commands.
 #include "core/base/Session.h"
 #include "core/db/Dataset.h"
+#include "core/db/NameOrder.h"
 #include "core/db/DatasetModel.h"
 #include "core/db/ScopedConnection.h"
 #include "TestSupport.h"
@@ -175,7 +176,8 @@ private slots:
                                                       {"F_User", QStringLiteral("小王")}, {"memo", QStringLiteral("生日礼物")},
                                                       {"oldbill", "13800001111"}});
         // The customer's name is kept with its order key, read as a name.
-        QVERIFY(home.scalar("select CustNameSort from T_SALE").toString().startsWith(QStringLiteral("wang")));
+        QCOMPARE(home.scalar("select CustNameSort from T_SALE"),
+                 NameOrder::keyValue(home.data()->ADOConnection1(), "CustName", QStringLiteral("王芳")));
         // The sales list shows the new bill as its current row, with its lines.
         QCOMPARE(home.data()->Qry_xs->fieldText("BillCode"), bill);
         QCOMPARE(columnValues(lines, "GoodsCode"), (QStringList{"SP0001", "SP0002", "SP0003"}));

@@ -4,11 +4,16 @@
 #include "core/db/ScopedConnection.h"
 
 #include "core/base/Session.h"
+#include "ui/users/U_OperationsLog.h"
 #include "ui/users/U_UserLimit.h"
 #include "ui/users/U_UserList.h"
+#include "ui/shell/Commands.h"
 #include "ui/shell/U_Main.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -289,6 +294,42 @@ private slots:
     }
 
     // Editing a role: its tree is written back, its own row is left as it was.
+    // 操作日志 lists the log newest first and narrows it by operator,
+    // action and text; it needs the right to manage operators.
+    void operationsLog()
+    {
+        TestHome home;
+        ScriptedMessages messages;
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const char *rows[][5] = {
+            {"10:00:00", "小王", "新增", "Custom", "CustCode=C1, Company=王芳"},
+            {"10:05:00", "小李", "删除", "Custom", "CustCode=C2, Company=张伟"},
+            {"10:06:00", "小王", "登录", "admin", ""},
+        };
+        for (const auto &r : rows)
+            home.exec(QStringLiteral("insert into T_Log (LogTime, UserName, Action, TableName, Detail) values (?, ?, ?, ?, ?)"),
+                      {today + u' ' + QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
+                       QString::fromUtf8(r[3]), QString::fromUtf8(r[4])});
+        TFrm_OperationsLog w;
+        QCOMPARE(columnValues(w.Qry_Log, QStringLiteral("Action")), (QStringList{QStringLiteral("登录"), QStringLiteral("删除"), QStringLiteral("新增")}));
+        QCOMPARE(columnValues(w.Qry_Log, QStringLiteral("TableName")).value(1), QStringLiteral("客户资料"));
+        w.Combo_User->setCurrentText(QStringLiteral("小王"));
+        w.Btn_Search->click();
+        QCOMPARE(w.Qry_Log->recordCount(), 2);
+        w.Combo_User->setCurrentIndex(0);
+        w.Combo_Action->setCurrentText(QStringLiteral("删除"));
+        // Chinese text arrives from the input method as one commit.
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("张伟"));
+        QApplication::sendEvent(w.Edit_Text, &commit);
+        QTest::keyClick(w.Edit_Text, Qt::Key_Return);
+        QCOMPARE(columnValues(w.Qry_Log, QStringLiteral("UserName")), QStringList{QStringLiteral("小李")});
+        QCOMPARE(w.Label_Count->text(), QStringLiteral("共 1 条记录"));
+        QCOMPARE(commandInfo(Command::M_Log).right, int(RightPos::UserList));
+        grab(&w, QStringLiteral("operations-log.png"));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     void editRole()
     {
         TestHome home;
