@@ -149,7 +149,10 @@ private slots:
 
     // A write that fails on the lost connection is not run again behind the
     // clerk's back: it is reported in Chinese, and the next one goes through
-    // the new connection.
+    // the new connection. A dataset's save starts its unit first (the row
+    // and its line in the operations log): a unit that could not even begin
+    // sent nothing, so it begins again on the new connection and the row is
+    // stored once.
     void lostWriteIsReportedInChinese_data() { ways_data(); }
     void lostWriteIsReportedInChinese()
     {
@@ -167,8 +170,6 @@ private slots:
         loseConnection(how, data);
         QVERIFY(people->append());
         QVERIFY(people->setFieldValue(QStringLiteral("name"), QStringLiteral("b")));
-        QVERIFY(!people->post());
-        QVERIFY2(people->lastError().startsWith(kLost), qPrintable(people->lastError()));
         QVERIFY2(people->post(), qPrintable(people->lastError()));
 
         QVERIFY(data.OpenSql(data.Qry_Count, QStringLiteral("select count(*) as n from Dict_people where name in ('a', 'b')")));

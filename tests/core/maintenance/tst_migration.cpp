@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -188,12 +189,18 @@ private slots:
         QTemporaryDir dir;
         const QString file = shopFile(dir);
         ScratchDatabase target;   // exists, empty: the schema is made in it
-        const CliResult r = runCli({QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"), target.address()});
+        // The file's operator Admin, with his empty password.
+        QFile password(dir.filePath(QStringLiteral("pw")));
+        QVERIFY(password.open(QIODevice::WriteOnly) && password.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        password.close();
+        const QStringList as{QStringLiteral("--user"), QStringLiteral("Admin"), QStringLiteral("--password-file"), password.fileName()};
+        const CliResult r = runCli(as + QStringList{QStringLiteral("migrate"), QStringLiteral("--from"), file,
+                                                    QStringLiteral("--to"), target.address()});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains(QStringLiteral("各表行数已核对")), qPrintable(r.out + r.err));
         QVERIFY2(r.out.contains(QStringLiteral("3 个值未能原样保留")), qPrintable(r.out));
-        QCOMPARE(runCli({QStringLiteral("migrate"), QStringLiteral("--from"), file}).code, 2);
-        QCOMPARE(runCli({QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"), file}).code, 2);
+        QCOMPARE(runCli(as + QStringList{QStringLiteral("migrate"), QStringLiteral("--from"), file}).code, 2);
+        QCOMPARE(runCli(as + QStringList{QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--to"), file}).code, 2);
     }
 };
 
