@@ -175,6 +175,7 @@ CREATE TABLE T_Goods (
 CREATE UNIQUE INDEX IX_Goods_GoodsCode ON T_Goods (GoodsCode);
 CREATE INDEX IX_Goods_Category ON T_Goods (Category);
 CREATE INDEX IX_Goods_tm ON T_Goods (tm);
+CREATE INDEX IX_Goods_Units ON T_Goods (Units);
 
 CREATE TABLE T_SALE (
   SaleID       INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -221,12 +222,14 @@ CREATE TABLE T_SALEDetail (
 CREATE INDEX IX_SaleDetail_BillCode ON T_SALEDetail (BillCode, Number, SaleMoney);
 CREATE INDEX IX_SaleDetail_GoodsCode ON T_SALEDetail (GoodsCode);
 CREATE INDEX IX_SaleDetail_tm ON T_SALEDetail (tm);
+CREATE INDEX IX_SaleDetail_Units ON T_SALEDetail (Units);
 
 -- ---------------------------------------------------------------- category tree
 CREATE TABLE Goods_Category (
   ID           INTEGER PRIMARY KEY AUTOINCREMENT,
   code         TEXT COLLATE NOCASE,      -- two digits per level
-  name         TEXT
+  name         TEXT,
+  Warranty     INTEGER                   -- months of warranty; empty: as the parent category
 );
 -- A code names one category: a second row of the same code, from another
 -- workstation at the same moment, is refused.
@@ -279,7 +282,8 @@ CREATE TABLE T_SoftInfo (
   autocoding   INTEGER DEFAULT 1,
   F_GoodsCode  INTEGER DEFAULT 1,
   ShowStats    INTEGER DEFAULT 0,        -- show the statistics menu
-  ShowPrinting INTEGER DEFAULT 0         -- show the printing menus and buttons
+  ShowPrinting INTEGER DEFAULT 0,        -- show the printing menus and buttons
+  Warranty     INTEGER DEFAULT 12        -- months of warranty of a category that sets none
 );
 
 CREATE TABLE Info (

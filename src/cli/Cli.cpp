@@ -8,6 +8,7 @@
 #include "cli/CliLog.h"
 #include "cli/CliLogin.h"
 #include "cli/CliMaintenance.h"
+#include "cli/CliPiece.h"
 #include "cli/CliPinyin.h"
 #include "cli/CliPrint.h"
 #include "cli/CliReminders.h"
@@ -171,6 +172,11 @@ const std::vector<Command> &commands()
          needs(RightPos::UserList), [](Context &c) {
              const auto data = c.openDatabase();
              return data ? CliLog::run(*data, c.args, c.out, c.err) : 1;
+         }},
+        {"piece", "piece CODE", "按条码、证书号或商品编码显示一件货品的档案：商品、销售、每次维修和保修；找不到时返回 1",
+         needs(CliLogin::AnyOperator), [](Context &c) {
+             const auto data = c.openDatabase();
+             return data ? CliPiece::run(*data, c.args, c.out, c.err) : 1;
          }},
         {"capital", "capital AMOUNT [--bill]", "显示金额的大写（每一位都写出）；--bill 为销售单上的写法（如 贰佰元整）",
          needs(CliLogin::NoOperator), [](Context &c) { return CliPrint::capital(c.args, c.out, c.err); }},

@@ -373,4 +373,49 @@ DeleteOutcome deleteCategory(const QSqlDatabase &db, const QString &table, const
     return DeleteOutcome::Ok;
 }
 
+std::optional<int> ownWarranty(const QSqlDatabase &db, const QString &code, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select Warranty from Goods_Category where code=?"));
+    q.addBindValue(code.trimmed());
+    if (!q.exec()) {
+        fail(error, q);
+        return std::nullopt;
+    }
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+bool setWarranty(const QSqlDatabase &db, const QString &rawCode, std::optional<int> months, QString *error)
+{
+    const QString code = rawCode.trimmed();
+    Transaction t(db);
+    if (!t.isActive()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    const std::optional<int> was = ownWarranty(db, code, error);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update Goods_Category set Warranty=? where code=?"));
+    q.addBindValue(months ? QVariant(*months) : QVariant(QMetaType(QMetaType::Int)));
+    q.addBindValue(code);
+    if (!q.exec()) {
+        fail(error, q);
+        return false;
+    }
+    auto shown = [](const std::optional<int> &m) { return m ? QVariant(*m) : QVariant(); };
+    const QString detail = AuditLog::changes({QStringLiteral("Warranty")}, {shown(was)}, {shown(months)});
+    if (!detail.isEmpty()
+        && !AuditLog::write(db, {AuditLog::Update, QStringLiteral("Goods_Category"), code, detail, {}}, error))
+        return false;
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace CategoryTree

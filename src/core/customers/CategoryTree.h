@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -85,5 +86,10 @@ enum class DeleteOutcome { Ok, HasChildren, HasGoods, Error };
 // given, says how many children or goods refused it.
 DeleteOutcome deleteCategory(const QSqlDatabase &db, const QString &table, const QString &code,
                              QString *error = nullptr, int *count = nullptr);
+
+// The months of warranty a goods category sets itself; none: as its parent.
+std::optional<int> ownWarranty(const QSqlDatabase &db, const QString &code, QString *error = nullptr);
+// Sets them (none: as the parent), with its line in the operations log.
+bool setWarranty(const QSqlDatabase &db, const QString &code, std::optional<int> months, QString *error = nullptr);
 
 } // namespace CategoryTree

@@ -149,6 +149,31 @@ QStringList missingTables(const QSqlDatabase &db)
     return missing;
 }
 
+const QList<AddedColumn> &columnsAddedOnOpen()
+{
+    static const QList<AddedColumn> columns = {
+        {"Goods_Category", "Warranty", "INTEGER"},
+        {"T_SoftInfo", "Warranty", "INTEGER DEFAULT 12"},
+    };
+    return columns;
+}
+
+void addMissingColumns(const QSqlDatabase &db)
+{
+    bool added = false;
+    for (const AddedColumn &c : columnsAddedOnOpen()) {
+        const QStringList have = SqlDialect::tableColumns(db, QLatin1String(c.table));
+        if (have.isEmpty() || have.contains(QLatin1String(c.column), Qt::CaseInsensitive))
+            continue;
+        QSqlQuery q(db);
+        added = q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                               .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.definition)))
+                || added;
+    }
+    if (added)
+        SqlDialect::forgetTables(db);
+}
+
 ServerMark serverMark(const QSqlDatabase &db)
 {
     ServerMark mark;
@@ -301,6 +326,7 @@ void upgrade(const QSqlDatabase &db)
         qWarning("DatabaseFile: names keep their old order: %s", qPrintable(error));
     if (!AuditLog::ensureTable(db, &error))
         qWarning("DatabaseFile: no operations log: %s", qPrintable(error));
+    addMissingColumns(db);
 }
 
 InUse openElsewhere(const QString &path)

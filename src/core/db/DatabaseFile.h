@@ -30,6 +30,17 @@ ServerMark serverMark(const QSqlDatabase &db);
 // Marks a server database of ours made before the mark; errors are ignored.
 void markServerDatabase(const QSqlDatabase &db);
 
+// The columns an older database is given when it is opened, as
+// "Table.Column", with their definitions.
+struct AddedColumn {
+    const char *table;
+    const char *column;
+    const char *definition;
+};
+const QList<AddedColumn> &columnsAddedOnOpen();
+// Adds those the database lacks; errors are ignored.
+void addMissingColumns(const QSqlDatabase &db);
+
 // Every table and column schema.sql creates that the database lacks, as
 // "T_SALE" or "T_SALE.CustName"; *error when the schema cannot be read.
 QStringList missingStructure(const QSqlDatabase &db, QString *error);

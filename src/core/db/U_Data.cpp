@@ -276,6 +276,7 @@ bool TFrm_Data::openPostgres(const QString &address, QString *error)
     // A database of an earlier version gets the operations log.
     if (!AuditLog::ensureTable(ADOConnection1(), &keysError))
         qWarning("TFrm_Data: no operations log: %s", qPrintable(keysError));
+    DatabaseFile::addMissingColumns(ADOConnection1());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/db/SqlDialect.h"
 
 #include <QSqlError>
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace {
@@ -110,6 +111,12 @@ void checkStructure(const QSqlDatabase &db, DataCheckReport &r)
         // What the program adds to an older database when it opens it (the
         // operations log, the order keys of names) is no damage.
         const bool addedOnOpen = m.compare(QLatin1String(AuditLog::Table), Qt::CaseInsensitive) == 0
+                                 || std::any_of(DatabaseFile::columnsAddedOnOpen().begin(),
+                                                DatabaseFile::columnsAddedOnOpen().end(),
+                                                [&](const DatabaseFile::AddedColumn &c) {
+                                                    return m.compare(QLatin1String(c.table) + u'.' + QLatin1String(c.column),
+                                                                     Qt::CaseInsensitive) == 0;
+                                                })
                                  || (m.contains(u'.') && m.endsWith(QLatin1String("Sort"))
                                      && !NameOrder::keyColumn(m.section(u'.', 1).chopped(4)).isEmpty());
         (addedOnOpen ? added : m.contains(u'.') ? columns : tables) << m;

@@ -29,10 +29,18 @@ void openEditor(bool add)
 
 } // namespace
 
-void showHome(const QVariant &)
+void showHome(const QVariant &code)
 {
-    if (Shell *shell = Shell::instance())
-        shell->ShowChild<TFrm_Custom>();
+    Shell *shell = Shell::instance();
+    if (!shell)
+        return;
+    TFrm_Custom *browser = shell->ShowChild<TFrm_Custom>();
+    if (code.toString().isEmpty())
+        return;
+    // Another window's customer (货品档案) is made the current one, in the
+    // whole list.
+    browser->reloadAll();
+    Frm_Data()->Qry_Cust->locate(QStringLiteral("CustCode"), code.toString());
 }
 
 void showList(const QVariant &)

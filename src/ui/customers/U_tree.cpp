@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,9 +59,17 @@ TFrm_Tree::TFrm_Tree(QWidget *parent) : QDialog(parent)
     Edit_Code->setEnabled(false);
     Edit_Name->setEnabled(false);
 
+    Spin_Warranty = new QSpinBox(this);
+    Spin_Warranty->setRange(0, 120);
+    Spin_Warranty->setSuffix(QStringLiteral(" 个月"));
+    Spin_Warranty->setSpecialValueText(QStringLiteral("同上级"));
+    Spin_Warranty->setEnabled(false);
+
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("编码:"), Edit_Code);
     fields->addRow(QStringLiteral("名称:"), Edit_Name);
+    Label_Warranty = new QLabel(QStringLiteral("保修期:"), this);
+    fields->addRow(Label_Warranty, Spin_Warranty);
     auto *right = new QVBoxLayout;
     right->addLayout(fields);
     right->addStretch();
@@ -97,6 +106,10 @@ void TFrm_Tree::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     setWindowTitle(Caption);
+    // The warranty belongs to goods categories alone.
+    const bool goods = TableName.compare(QLatin1String("Goods_Category"), Qt::CaseInsensitive) == 0;
+    Spin_Warranty->setVisible(goods);
+    Label_Warranty->setVisible(goods);
     LoadCategoryTree(TableName, Caption, TreeView1);
 }
 
@@ -109,6 +122,7 @@ void TFrm_Tree::setBrowsing(bool browsing)
     Act_Delete->setEnabled(browsing);
     Act_Save->setEnabled(!browsing);
     Act_Cancel->setEnabled(!browsing);
+    Spin_Warranty->setEnabled(!browsing);
     if (browsing)
         m_editing = Editing::None;
 }
@@ -121,6 +135,8 @@ void TFrm_Tree::TreeView1Click(QTreeWidgetItem *item)
     const bool root = !item->parent();
     Edit_Code->setText(root ? QString() : CategoryNodeCode(item));
     Edit_Name->setText(root ? Caption : CategoryNodeName(item));
+    if (Spin_Warranty->isVisibleTo(this))
+        Spin_Warranty->setValue(root ? 0 : CategoryTree::ownWarranty(Frm_Data()->ADOConnection1(), Edit_Code->text()).value_or(0));
     Act_AddSibling->setEnabled(!root && m_editing == Editing::None);
 }
 
@@ -145,6 +161,7 @@ void TFrm_Tree::AddNode(bool child)
     Edit_Name->setEnabled(true);
     Edit_Code->setText(p.code);
     Edit_Name->clear();
+    Spin_Warranty->setValue(0);
     Edit_Name->setFocus();
     setBrowsing(false);
 }
@@ -201,6 +218,8 @@ void TFrm_Tree::Btn_SaveClick()
         QTreeWidgetItem *parent = code.size() > 2 ? nodeOfCode(code.left(code.size() - 2)) : nullptr;
         if (!parent)
             parent = TreeView1->topLevelItem(0);
+        if (!saveWarranty(code))
+            return;
         auto *item = new QTreeWidgetItem(parent);
         SetCategoryNode(item, code, name);
         parent->setExpanded(true);
@@ -228,11 +247,26 @@ void TFrm_Tree::Btn_SaveClick()
     case CategoryTree::RenameOutcome::Ok:
         break;
     }
+    if (!saveWarranty(code))
+        return;
     Edit_Code->setEnabled(false);
     Edit_Name->setEnabled(false);
     if (QTreeWidgetItem *item = nodeOfCode(code))
         SetCategoryNode(item, code, name);
     setBrowsing(true);
+}
+
+bool TFrm_Tree::saveWarranty(const QString &code)
+{
+    if (!Spin_Warranty->isVisibleTo(this))
+        return true;
+    QString error;
+    const int months = Spin_Warranty->value();
+    if (CategoryTree::setWarranty(Frm_Data()->ADOConnection1(), code, months > 0 ? std::optional<int>(months) : std::nullopt,
+                                  &error))
+        return true;
+    Messages::error(error, this);
+    return false;
 }
 
 void TFrm_Tree::refuseWithChildren(int count)

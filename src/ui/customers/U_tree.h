@@ -3,6 +3,8 @@
 
 class QAction;
 class QLineEdit;
+class QSpinBox;
+class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -37,6 +39,9 @@ public:
         *Act_Select, *Act_Refresh, *Act_Exit;
     QTreeWidget *TreeView1;
     QLineEdit *Edit_Code, *Edit_Name;
+    // Goods categories only: months of warranty, 0 shown as "同上级".
+    QSpinBox *Spin_Warranty = nullptr;
+    QLabel *Label_Warranty = nullptr;
 
     void TreeView1Click(QTreeWidgetItem *item);
     void AddNode(bool child);
@@ -55,6 +60,8 @@ private:
     void setBrowsing(bool browsing);
     // A category with children (as many as count) is not deleted: said so.
     void refuseWithChildren(int count);
+    // Stores the warranty shown for the category of code; false (said) on a failure.
+    bool saveWarranty(const QString &code);
     QTreeWidgetItem *nodeOfCode(const QString &code) const;
     bool m_shown = false;
     Editing m_editing = Editing::None;

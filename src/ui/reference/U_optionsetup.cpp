@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -27,7 +28,12 @@ Tfrm_optionsetup::Tfrm_optionsetup(QWidget *parent) : QDialog(parent)
     grid->addWidget(Edit_SoftName, 0, 1);
     grid->addWidget(Chk_ShowStats, 1, 1);
     grid->addWidget(Chk_ShowPrinting, 2, 1);
-    grid->setRowStretch(3, 1);
+    Spin_Warranty = new QSpinBox(page);
+    Spin_Warranty->setRange(0, 120);
+    Spin_Warranty->setSuffix(QStringLiteral(" 个月"));
+    grid->addWidget(new QLabel(QStringLiteral("默认保修期"), page), 3, 0);
+    grid->addWidget(Spin_Warranty, 3, 1);
+    grid->setRowStretch(4, 1);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->addTab(page, QStringLiteral("选项设置"));
@@ -62,6 +68,8 @@ void Tfrm_optionsetup::FormShow()
     Edit_SoftName->setText(q->fieldText(QStringLiteral("SoftName")));
     Chk_ShowStats->setChecked(q->fieldValue(QStringLiteral("ShowStats")).toInt() != 0);
     Chk_ShowPrinting->setChecked(q->fieldValue(QStringLiteral("ShowPrinting")).toInt() != 0);
+    const QVariant warranty = q->fieldValue(QStringLiteral("Warranty"));
+    Spin_Warranty->setValue(warranty.isNull() ? 12 : warranty.toInt());
 }
 
 void Tfrm_optionsetup::Btn_SaveClick()
@@ -76,6 +84,7 @@ void Tfrm_optionsetup::Btn_SaveClick()
                     && q->setFieldValue(QStringLiteral("SoftName"), Edit_SoftName->text().trimmed())
                     && q->setFieldValue(QStringLiteral("ShowStats"), Chk_ShowStats->isChecked() ? 1 : 0)
                     && q->setFieldValue(QStringLiteral("ShowPrinting"), Chk_ShowPrinting->isChecked() ? 1 : 0)
+                    && q->setFieldValue(QStringLiteral("Warranty"), Spin_Warranty->value())
                     && PostOrAsk(q, this, [this] { FormShow(); });
     if (!ok) {
         // A refused post was reported by PostOrAsk; a field that could not be set is reported here.

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 
 class QCheckBox;
+class QSpinBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -22,6 +23,7 @@ public:
     QTabWidget *PageControl1;
     QLineEdit *Edit_SoftName;
     QCheckBox *Chk_ShowStats, *Chk_ShowPrinting;
+    QSpinBox *Spin_Warranty = nullptr;   // months of warranty of a category that sets none
     QPushButton *Btn_Save, *Btn_Close;
 
     // Saves the trimmed name and the switches; the dialog stays open.

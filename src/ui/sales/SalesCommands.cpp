@@ -1,4 +1,5 @@
 #include "ui/sales/SalesCommands.h"
+#include "ui/sales/U_PieceHistory.h"
 #include "core/db/Dataset.h"
 #include "core/db/U_Data.h"
 #include "core/sales/Bills.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -109,6 +111,17 @@ void salesQuery(const QVariant &)
     TFrm_A_Sale *window = shell->ShowChild<TFrm_A_Sale>();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         sub->showMaximized();
+}
+
+void pieceHistory(const QVariant &code)
+{
+    Shell *shell = Shell::instance();
+    if (!shell)
+        return;
+    TFrm_PieceHistory *window = shell->ShowChild<TFrm_PieceHistory>();
+    if (!code.toString().isEmpty())
+        window->showPiece(code.toString());
+    window->Edit_Code->setFocus();
 }
 
 QAction *action(Command command)

@@ -23,6 +23,7 @@ void addBill(const QVariant &);       // addxs
 void editBill(const QVariant &);      // editxs
 void deleteBill(const QVariant &);    // delexs
 void salesQuery(const QVariant &);    // M_A_Sale
+void pieceHistory(const QVariant &);  // M_Piece: a piece's sale, repairs and warranty (arg: a code to show)
 
 // The main window's action of a command; nullptr without a main window.
 QAction *action(Command command);

@@ -75,6 +75,7 @@ const QList<CommandInfo> &CommandTable()
         {C::shf, "shf", "回访记录查询", {}, kNotGated, Serv::searchVisits},
         {C::M_A_Sale, "M_A_Sale", "销售分析", {}, kNotGated, Sale::salesQuery},
         {C::s_ts, "s_ts", "投诉查询", {}, kNotGated, Serv::searchComplaints},
+        {C::M_Piece, "M_Piece", "货品档案", {}, RightPos::SearchRepair, Sale::pieceHistory},
 
         // The first entry of the statistics menu opens the sales analysis.
         {C::A_Engineer, "A_Engineer", "工程师安装次数统计", {}, kNotGated, Sh::salesAnalysis},

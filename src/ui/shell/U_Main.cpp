@@ -216,6 +216,7 @@ void TFrm_Main::buildMenus()
     add(search, Command::shf);
     add(search, Command::M_A_Sale);
     add(search, Command::s_ts);
+    add(search, Command::M_Piece);
 
     QMenu *stats = menuOf(nullptr, QStringLiteral("统计分析"));
     add(stats, Command::A_Engineer);
@@ -287,7 +288,7 @@ void TFrm_Main::buildToolBar()
     printAction->setObjectName(QStringLiteral("TB_Print"));
     m_actions.insert(printAction->objectName(), printAction);
     button(printAction, QStringLiteral("印"), QColor(0x6a, 0x5a, 0xcd), printMenu, QToolButton::InstantPopup)->setVisible(false);
-    auto *searchMenu = dropDown({Command::SearchCust, Command::Searchwx, Command::shf});
+    auto *searchMenu = dropDown({Command::SearchCust, Command::Searchwx, Command::shf, Command::M_Piece});
     auto *searchAction = new QAction(QStringLiteral("组合查询"), this);
     searchAction->setObjectName(QStringLiteral("TB_Search"));
     m_actions.insert(searchAction->objectName(), searchAction);

@@ -15,7 +15,7 @@ enum class Command {
     AddBill, EditBill, DelBill,
     M_Device, M_Other, M_Company, M_Awoke, M_Awoke1,
     // 组合查询
-    SearchCust, Searchwx, shf, M_A_Sale, s_ts,
+    SearchCust, Searchwx, shf, M_A_Sale, s_ts, M_Piece,
     // 统计分析
     A_Engineer, A_chanpin, A_hangye, A_sf, A_bao, A_pj, A_spgz, A_gzlb, A_gctj, A_gy, A_weixiu, A_diqu,
     // 报表打印

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 class TestSettings : public QObject
@@ -82,6 +83,8 @@ private slots:
             dlg.Edit_SoftName->setText(QStringLiteral("  金福售后  "));
             dlg.Chk_ShowStats->setChecked(stats);
             dlg.Chk_ShowPrinting->setChecked(printing);
+            QCOMPARE(dlg.Spin_Warranty->value(), 12);
+            dlg.Spin_Warranty->setValue(18);
             dlg.Btn_SaveClick();
             dlg.Btn_SaveClick();
         }
@@ -96,6 +99,7 @@ private slots:
         QCOMPARE(again.Edit_SoftName->text(), QStringLiteral("金福售后"));
         QCOMPARE(again.Chk_ShowStats->isChecked(), stats);
         QCOMPARE(again.Chk_ShowPrinting->isChecked(), printing);
+        QCOMPARE(again.Spin_Warranty->value(), 18);
     }
 
     // The running main window keeps its title; the next one shows the new name.

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -247,9 +248,19 @@ private slots:
         tree.Btn_EditClick();
         QVERIFY(!tree.Edit_Code->isEnabled());
         tree.Edit_Name->setText("玉镯");
+        // A goods category keeps its months of warranty; "同上级" keeps none.
+        QCOMPARE(tree.Spin_Warranty->text(), QStringLiteral("同上级"));
+        tree.Spin_Warranty->setValue(36);
         tree.Btn_SaveClick();
         QVERIFY(nodeOf(tree.TreeView1, "0103-玉镯"));
         QCOMPARE(home.scalar("select name from Goods_Category where code='0103'").toString(), QStringLiteral("玉镯"));
+        QCOMPARE(home.scalar("select Warranty from Goods_Category where code='0103'").toInt(), 36);
+        QCOMPARE(home.scalar("select Detail from T_Log where TableName='Goods_Category' and Detail like 'Warranty%'").toString(),
+                 QStringLiteral("Warranty:  → 36"));
+        tree.TreeView1Click(nodeOf(tree.TreeView1, "01-钻石"));
+        QCOMPARE(tree.Spin_Warranty->value(), 0);
+        tree.TreeView1Click(nodeOf(tree.TreeView1, "0103-玉镯"));
+        QCOMPARE(tree.Spin_Warranty->value(), 36);
 
         // The root cannot be renamed.
         tree.TreeView1Click(tree.TreeView1->topLevelItem(0));
