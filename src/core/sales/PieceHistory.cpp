@@ -138,6 +138,7 @@ bool find(const QSqlDatabase &db, const QString &typed, const QDate &today, Hist
     h->warrantyMonths = warrantyMonths(db, h->goods ? h->goods->category : QString(), error);
     const std::optional<QDate> sold = h->sales.isEmpty() ? std::nullopt : std::optional<QDate>(h->sales.last().billDate);
     h->warranty = warrantyLine(sold, h->warrantyMonths, today);
+    h->underWarranty = sold && sold->isValid() && today <= sold->addMonths(h->warrantyMonths);
     return true;
 }
 

@@ -36,6 +36,7 @@ struct History {
     QList<Repair> repairs;   // by repair date
     int warrantyMonths = 0;
     QString warranty;        // the warranty line
+    bool underWarranty = false;   // sold here and still inside its warranty
 
     bool found() const { return goods || !sales.isEmpty() || !repairs.isEmpty(); }
 };

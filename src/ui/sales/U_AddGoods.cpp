@@ -1,4 +1,5 @@
 #include "ui/sales/U_AddGoods.h"
+#include "ui/widgets/Shell.h"
 #include "core/db/U_Data.h"
 #include "core/sales/GoodsCodes.h"
 #include "core/sales/Goods.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -71,6 +73,14 @@ TFrm_AddGoods::TFrm_AddGoods(QWidget *parent) : RecordEditor(parent)
     Edit_sc = new DictComboBox(DictionaryLists::RingSize, this);
     Edit_jg = new QLineEdit(this);
     Edit_tm = new QLineEdit(this);
+    // The piece's whole story, beside its bar code.
+    QAction *story = Edit_tm->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QLineEdit::TrailingPosition);
+    story->setToolTip(QStringLiteral("货品档案"));
+    connect(story, &QAction::triggered, this, [this] {
+        const QString code = Edit_tm->text().trimmed();
+        if (Shell *shell = Shell::instance(); shell && !code.isEmpty())
+            shell->run(Command::M_Piece, code);
+    });
     Memo1 = new QPlainTextEdit(this);
     Memo1->setTabChangesFocus(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,4 +1,6 @@
 #include "ui/service/U_AddSchedule.h"
+#include "ui/widgets/Shell.h"
+#include "core/sales/PieceHistory.h"
 #include "core/base/StoredDate.h"
 #include "core/db/DatabaseError.h"
 #include "ui/widgets/DictComboBox.h"
@@ -13,6 +15,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QAction>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -161,6 +165,8 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : RecordEditor(parent)
     memoLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(memoLabel, 7, 0);
     grid->addWidget(Memo1, 7, 1, 1, 5);
+    Label_Piece = new QLabel(GroupBox1);
+    grid->addWidget(Label_Piece, 8, 1, 1, 5);
     for (int c : {1, 3, 5}) {
         grid->setColumnStretch(c, 1);
         grid->setColumnMinimumWidth(c, 150);
@@ -179,6 +185,14 @@ TFrm_AddSchedule::TFrm_AddSchedule(QWidget *parent) : RecordEditor(parent)
     layout->addLayout(buttons);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_AddSchedule::Btn_OKClick);
+    connect(Edit_tm, &QLineEdit::editingFinished, this, &TFrm_AddSchedule::fillFromPiece);
+    // The piece's whole story, beside its bar code.
+    QAction *story = Edit_tm->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QLineEdit::TrailingPosition);
+    story->setToolTip(QStringLiteral("货品档案"));
+    connect(story, &QAction::triggered, this, [this] {
+        if (Shell *shell = Shell::instance())
+            shell->run(Command::M_Piece, InputText::firstLine(Edit_tm->text()).trimmed());
+    });
     connect(DBNavigator1, &RecordNavigator::moved, this, &TFrm_AddSchedule::LoadFields);
     connect(Btn_yuanyin, &QToolButton::clicked, this,
             [this] { DictionaryLists::openAt(DictionaryLists::FaultCategory); });
@@ -294,6 +308,36 @@ void TFrm_AddSchedule::NextRepairNo()
     }
     Edit_danhao->setText(number);
     m_proposedNo = number;
+}
+
+void TFrm_AddSchedule::fillFromPiece()
+{
+    const QString code = InputText::firstLine(Edit_tm->text()).trimmed();
+    if (!IsAdd || code.isEmpty()) {
+        Label_Piece->clear();
+        return;
+    }
+    PieceHistory::History h;
+    QString error;
+    if (!PieceHistory::find(Frm_Data()->ADOConnection1(), code, DateTimePicker1->date(), &h, &error)) {
+        Label_Piece->setText(error);
+        return;
+    }
+    if (!h.found()) {
+        Label_Piece->setText(QStringLiteral("本店没有这件货品的记录"));
+        return;
+    }
+    const QString name = h.goods ? h.goods->name : h.sales.isEmpty() ? QString() : h.sales.last().goodsName;
+    if (Combo_type->currentText().trimmed().isEmpty() && !name.isEmpty())
+        Combo_type->setCurrentText(name);
+    if (Edit_ks->text().trimmed().isEmpty() && h.goods)
+        Edit_ks->setText(h.goods->style);
+    if (!h.sales.isEmpty()) {
+        if (memo2->currentText().trimmed().isEmpty())
+            memo2->setCurrentText(QStringLiteral("本店"));
+        Combo_xz->setCurrentText(h.underWarranty ? QStringLiteral("保内") : QStringLiteral("保外"));
+    }
+    Label_Piece->setText(QStringLiteral("%1；以前维修 %2 次").arg(h.warranty).arg(h.repairs.size()));
 }
 
 void TFrm_AddSchedule::Btn_OKClick()

@@ -6,6 +6,7 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,6 +27,10 @@ public:
 
     void ClearFields();
     void LoadFields();
+    // A bar code typed into a new repair: 品名, 款式号 and 购买地点 from the
+    // piece's sale where empty, 保内/保外 proposed from its warranty, and its
+    // earlier repairs counted.
+    void fillFromPiece();
     void NextRepairNo();
     void Btn_OKClick();
 
@@ -33,6 +38,7 @@ public:
     QDateEdit *DateTimePicker1 = nullptr;     // 报修日期
     QComboBox *Combo_xz = nullptr;            // 保修情况
     QLineEdit *Edit_tm = nullptr;             // 条码号
+    QLabel *Label_Piece = nullptr;            // the piece's warranty and earlier repairs
     DictComboBox *Combo_type = nullptr;       // 品名
     DictComboBox *Combo_fw = nullptr;         // 维修方式
     QComboBox *ComboBox1 = nullptr;           // 维修状态

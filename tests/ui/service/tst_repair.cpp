@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QDate>
 #include <QTest>
 
 namespace {
@@ -305,6 +307,49 @@ private slots:
         editor.Btn_OKClick();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(storedRepair(home, QStringLiteral("Type='耳环'")).value(QStringLiteral("tm")).toString(), typed);
+    }
+
+    // A scanned bar code of a piece sold here fills 品名, 款式号 and 购买地点,
+    // proposes 保内 inside the warranty (保外 after it) and counts the
+    // piece's earlier repairs; a piece unknown here changes nothing.
+    void barCodeFillsFromThePiece_data()
+    {
+        QTest::addColumn<int>("monthsAgo");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("inside") << 11 << QStringLiteral("保内");
+        QTest::newRow("after") << 13 << QStringLiteral("保外");
+    }
+    void barCodeFillsFromThePiece()
+    {
+        QFETCH(int, monthsAgo);
+        QFETCH(QString, proposed);
+        TestHome home;
+        ScriptedMessages messages;
+        openCustomer(home);
+        home.exec(QStringLiteral("insert into T_Goods (GoodsCode, GoodsName, GoodsUnit, tm) values ('SP1', '金手镯', 'K-9', '690777')"));
+        home.exec(QStringLiteral("insert into T_SALE (BillCode, BillDate) values ('XS1', ?)"),
+                  {QDate::currentDate().addMonths(-monthsAgo)});
+        home.exec(QStringLiteral("insert into T_SALEDetail (BillCode, GoodsCode, GoodsName, tm) values ('XS1', 'SP1', '金手镯', '690777')"));
+        home.exec(QStringLiteral("insert into T_Schedule (CustCode, danhao, tm) values ('C9', 'WX-OLD', '690777')"));
+        TFrm_AddSchedule editor;
+        editor.show();
+        editor.Combo_xz->setCurrentText(proposed == u"保内" ? QStringLiteral("保外") : QStringLiteral("保内"));
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.Edit_tm->setFocus();
+        QTest::keyClicks(editor.Edit_tm, QStringLiteral("690777"));
+        QTest::keyClick(editor.Edit_tm, Qt::Key_Return);
+        QCOMPARE(editor.Combo_type->currentText(), QStringLiteral("金手镯"));
+        QCOMPARE(editor.Edit_ks->text(), QStringLiteral("K-9"));
+        QCOMPARE(editor.memo2->currentText(), QStringLiteral("本店"));
+        QCOMPARE(editor.Combo_xz->currentText(), proposed);
+        QVERIFY2(editor.Label_Piece->text().endsWith(QStringLiteral("以前维修 1 次")), qPrintable(editor.Label_Piece->text()));
+
+        editor.Edit_tm->setText(QStringLiteral("000000"));
+        editor.fillFromPiece();
+        QCOMPARE(editor.Combo_type->currentText(), QStringLiteral("金手镯"));
+        QCOMPARE(editor.Label_Piece->text(), QStringLiteral("本店没有这件货品的记录"));
+        QVERIFY(messages.shown.isEmpty());
     }
 
     // A field that cannot be set stops the save: nothing is written, the
