@@ -18,6 +18,11 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
 // The place among its sheets of the sheet a legacy workbook (.xls) showed
 // when it was saved; -1 when the file does not say or cannot be read.
 int xlsShownSheet(const QString &path);
+// Why a legacy workbook must not be handed to FreeXL (which trusts the
+// lengths its records give): too large, no compound file with a workbook
+// stream, or a record longer than BIFF allows or running past the stream's
+// end. Empty when it may be read.
+QString xlsUnsound(const QString &path);
 
 // Whether a number format shows a date or a time: a built-in date or time
 // format, or a format code with day, month, year, hour or second parts

@@ -1,5 +1,6 @@
 #include "core/spreadsheet/SheetReader.h"
 
+#include "core/base/InputText.h"
 #include "core/base/TextCodec.h"
 #include "core/spreadsheet/SheetFormats.h"
 #include "core/spreadsheet/ZipArchive.h"
@@ -21,6 +22,10 @@ namespace SheetFormats {
 
 bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QString *error)
 {
+    if (const QString unsound = xlsUnsound(path); !unsound.isEmpty()) {
+        *error = unsound;
+        return false;
+    }
     const void *handle = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK || !handle) {
         if (handle)
@@ -59,6 +64,10 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
         *error = QStringLiteral("工作表无法读取");
         return false;
     }
+    if (rows > unsigned(SheetData::MaxRows) || columns > SheetData::MaxColumns) {
+        *error = QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
+        return false;
+    }
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue v;
@@ -67,6 +76,10 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
                 return false;
             }
             const int row = int(r), column = int(c);
+            if (v.type != FREEXL_CELL_NULL && sheet->isFull()) {
+                *error = QStringLiteral("工作表的单元格超过 %1 个").arg(SheetData::MaxCells);
+                return false;
+            }
             switch (v.type) {
             case FREEXL_CELL_INT: sheet->setNumber(row, column, double(v.value.int_value)); break;
             case FREEXL_CELL_DOUBLE: sheet->setNumber(row, column, v.value.double_value); break;
@@ -94,11 +107,10 @@ namespace SheetReader {
 namespace {
 
 // Our CSV export puts an apostrophe before text a spreadsheet would run as
-// a formula; the field is what follows it.
+// a formula (InputText::csvSafe); the field is what follows it.
 QString withoutFormulaGuard(const QString &field)
 {
-    static const QString guarded = QStringLiteral("=+-@\t\r");
-    if (field.size() >= 2 && field[0] == u'\'' && guarded.contains(field[1]))
+    if (field.size() >= 2 && field[0] == u'\'' && InputText::csvSafe(field.mid(1)) == field)
         return field.mid(1);
     return field;
 }

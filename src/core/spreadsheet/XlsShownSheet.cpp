@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,11 @@
 
 namespace {
 
-constexpr qint64 kMaxFile = 64 * 1024 * 1024;   // a workbook we import is far smaller
+// A legacy workbook holds at most 65,536 rows of 256 columns; one past this
+// size is no workbook a spreadsheet program wrote.
+constexpr qint64 kMaxFile = qint64(256) << 20;
+// The longest record of a BIFF8 workbook (its data, without the 4-byte header).
+constexpr quint16 kMaxRecord = 8224;
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 
 quint32 u32(const QByteArray &b, qint64 at)
@@ -129,21 +134,29 @@ private:
     QByteArray m_directory, m_miniStream;
 };
 
+// The workbook stream of the file (BIFF8's "Workbook", BIFF5's "Book");
+// empty when the file is no compound file or holds none.
+QByteArray workbookStream(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFile)
+        return {};
+    CompoundFile compound(file.readAll());
+    if (!compound.open())
+        return {};
+    QByteArray book = compound.stream(QStringLiteral("Workbook"));
+    if (book.isEmpty())
+        book = compound.stream(QStringLiteral("Book"));
+    return book;
+}
+
 } // namespace
 
 namespace SheetFormats {
 
 int xlsShownSheet(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFile)
-        return -1;
-    CompoundFile compound(file.readAll());
-    if (!compound.open())
-        return -1;
-    QByteArray book = compound.stream(QStringLiteral("Workbook"));
-    if (book.isEmpty())
-        book = compound.stream(QStringLiteral("Book"));
+    const QByteArray book = workbookStream(path);
     // The workbook's records up to the end of its global part: WINDOW1
     // (0x003D) holds the shown sheet's place among the sheets at byte 10.
     for (qint64 at = 0; at + 4 <= book.size();) {
@@ -155,6 +168,24 @@ int xlsShownSheet(const QString &path)
         at += 4 + length;
     }
     return -1;
+}
+
+QString xlsUnsound(const QString &path)
+{
+    if (QFileInfo(path).size() > kMaxFile)
+        return QStringLiteral("文件超过 %1 MB，不是正常的Excel文件").arg(kMaxFile >> 20);
+    const QByteArray book = workbookStream(path);
+    if (book.isEmpty())
+        return QStringLiteral("不是可以读取的Excel文件，或文件已损坏");
+    // Every record within the largest a workbook has and within the stream:
+    // FreeXL reads a record's length as the file gives it.
+    for (qint64 at = 0; at + 4 <= book.size();) {
+        const quint16 length = u16(book, at + 2);
+        if (length > kMaxRecord || at + 4 + length > book.size())
+            return QStringLiteral("Excel文件中的记录已损坏");
+        at += 4 + length;
+    }
+    return QString();
 }
 
 } // namespace SheetFormats

@@ -18,6 +18,8 @@
 namespace {
 
 const QString kFixtures = QStringLiteral(AFTERSALES_SOURCE_DIR "/tests/fixtures/import/");
+// Files the fuzzing of the readers found (scripts/fuzz), each kept as found.
+const QString kFindings = QStringLiteral(AFTERSALES_SOURCE_DIR "/tests/fixtures/fuzz/");
 
 // A workbook around one sheet part (and a shared-string table and styles
 // when given), its parts deflated.
@@ -329,6 +331,25 @@ private slots:
         QVERIFY(!SheetReader::read(path, &sheet, &error));
         QVERIFY2(error.startsWith(QStringLiteral("无法读取文件 ") + path + QStringLiteral(": ")), qPrintable(error));
         QVERIFY2(error.size() > path.size() + 10, qPrintable(error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(sheet.rowCount(), 0);
+    }
+
+    void fuzzFindings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");   // part of the message
+        // FreeXL read 65,535 bytes of a record kept in a buffer for 8,224.
+        QTest::newRow("xls record past BIFF's length") << "xls-record-past-biff-length.xls" << "已损坏";
+    }
+    // What crashed a reader, or took its memory, ends in a clear refusal.
+    void fuzzFindings()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        SheetData sheet;
+        QString error;
+        QVERIFY(!SheetReader::read(kFindings + file, &sheet, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(sheet.rowCount(), 0);
     }
