@@ -19,7 +19,7 @@ void checkShown(const QString &address)
 {
     const QString shown = PostgresAddress::shown(address);
     const QString password = QUrl(address.trimmed()).password(QUrl::FullyEncoded);
-    if (!QUrl(shown).password().isEmpty() || (password.size() > 2 && shown.contains(u':' + password + u'@')))
+    if (!QUrl(shown).password().isEmpty() || (password.size() > 2 && QUrl(shown).authority().contains(password)))
         Fuzz::fault("a shown address with its password", shown);
 }
 

@@ -125,13 +125,26 @@ int lineAt(const QString &text, qsizetype at)
     return line;
 }
 
+// A damaged UTF-16 file may hold halves of surrogate pairs alone; each
+// becomes U+FFFD, so no text read holds what UTF-8 cannot.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 QString decodeText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return utf16.decode(bytes.mid(2));
+        return withoutLoneSurrogates(utf16.decode(bytes.mid(2)));
     }
     return TextCodec::decodeUtf8OrGbk(bytes);
 }

@@ -405,6 +405,8 @@ private slots:
         QTest::newRow("UTF-16 tabs (Excel's unicode text)")
                 << QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(u"a\tb\r\n一\t二\r\n"), 24)
                 << QStringList({"一", "二"});
+        QTest::newRow("UTF-16 with half a surrogate pair")
+                << QByteArray("\xFF\xFE" "a\0\r\0\n\0\xFF\xD8x\0", 12) << QStringList({QStringLiteral("\uFFFDx")});
         QTest::newRow("HTML table saved as .xls")
                 << QByteArray("<html><body><table><tr><th colspan=\"2\">地址</th><th>积分</th></tr>"
                               "<tr><td>北京<br>朝阳</td><td>&amp;1</td><td> 1,500 </td></tr></table></body></html>")
