@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <freexl.h>
 
@@ -22,12 +23,18 @@ namespace SheetFormats {
 
 bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QString *error)
 {
-    if (const QString unsound = xlsUnsound(path); !unsound.isEmpty()) {
+    QTemporaryFile copy;
+    if (!copy.open()) {
+        *error = QStringLiteral("无法创建临时文件：%1").arg(copy.errorString());
+        return false;
+    }
+    if (const QString unsound = xlsCleanCopy(path, copy); !unsound.isEmpty()) {
         *error = unsound;
         return false;
     }
+    copy.close();
     const void *handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK || !handle) {
+    if (freexl_open(QFile::encodeName(copy.fileName()).constData(), &handle) != FREEXL_OK || !handle) {
         if (handle)
             freexl_close(handle);
         *error = QStringLiteral("不是可以读取的Excel文件，或文件已损坏");

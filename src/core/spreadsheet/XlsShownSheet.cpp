@@ -1,4 +1,5 @@
 #include "core/spreadsheet/SheetFormats.h"
+#include "core/spreadsheet/XlsWriter.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -150,6 +151,48 @@ QByteArray workbookStream(const QString &path)
     return book;
 }
 
+// Whether the text a record of the given type holds (a sheet's name, a
+// number format, a cell's text) lies within the record: FreeXL copies as
+// many characters as the record says it has. biff8: the record is BIFF8's,
+// whose texts carry a flag byte for 8-bit or UTF-16 characters; BIFF5's are
+// 8-bit with no flag.
+bool textWithin(quint16 type, const QByteArray &book, qint64 data, quint16 length, bool biff8)
+{
+    int countAt = 0;   // where the character count is, after the record's fields before it
+    bool wideCount = true;
+    switch (type) {
+    case 0x0085: countAt = 6; wideCount = false; break;    // BOUNDSHEET
+    case 0x041E: countAt = 2; wideCount = biff8; break;    // FORMAT
+    case 0x0204: countAt = 6; break;                       // LABEL
+    default: return true;
+    }
+    const int countBytes = wideCount ? 2 : 1;
+    if (countAt + countBytes + (biff8 ? 1 : 0) > length)
+        return false;
+    const qint64 count = wideCount ? u16(book, data + countAt) : quint8(book[data + countAt]);
+    const bool utf16 = biff8 && (quint8(book[data + countAt + countBytes]) & 0x01);
+    return countAt + countBytes + (biff8 ? 1 : 0) + count * (utf16 ? 2 : 1) <= length;
+}
+
+// Every record within the largest a workbook has and within the stream, and
+// the texts of the records FreeXL reads within their records: FreeXL reads
+// lengths and counts as the file gives them.
+bool recordsSound(const QByteArray &book)
+{
+    bool biff8 = true;
+    for (qint64 at = 0; at + 4 <= book.size();) {
+        const quint16 type = u16(book, at), length = u16(book, at + 2);
+        if (length > kMaxRecord || at + 4 + length > book.size())
+            return false;
+        if (type == 0x0809 && length >= 2)   // BOF: the BIFF version of what follows
+            biff8 = u16(book, at + 4) == 0x0600;
+        if (!textWithin(type, book, at + 4, length, biff8))
+            return false;
+        at += 4 + length;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace SheetFormats {
@@ -170,21 +213,17 @@ int xlsShownSheet(const QString &path)
     return -1;
 }
 
-QString xlsUnsound(const QString &path)
+QString xlsCleanCopy(const QString &path, QIODevice &copy)
 {
     if (QFileInfo(path).size() > kMaxFile)
         return QStringLiteral("文件超过 %1 MB，不是正常的Excel文件").arg(kMaxFile >> 20);
     const QByteArray book = workbookStream(path);
     if (book.isEmpty())
         return QStringLiteral("不是可以读取的Excel文件，或文件已损坏");
-    // Every record within the largest a workbook has and within the stream:
-    // FreeXL reads a record's length as the file gives it.
-    for (qint64 at = 0; at + 4 <= book.size();) {
-        const quint16 length = u16(book, at + 2);
-        if (length > kMaxRecord || at + 4 + length > book.size())
-            return QStringLiteral("Excel文件中的记录已损坏");
-        at += 4 + length;
-    }
+    if (!recordsSound(book))
+        return QStringLiteral("Excel文件中的记录已损坏");
+    if (!XlsWriter::writeCompoundFile(copy, book))
+        return QStringLiteral("无法写入临时文件：%1").arg(copy.errorString());
     return QString();
 }
 

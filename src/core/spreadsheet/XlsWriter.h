@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,6 +40,10 @@ public:
     bool save(const QString &path, QString *error = nullptr);
 
     int rowCount() const;   // data rows added, header not counted
+
+    // Writes workbook (the records of a workbook stream) to out as the only
+    // stream, "Workbook", of a fresh compound file.
+    static bool writeCompoundFile(QIODevice &out, const QByteArray &workbook);
 
 private:
     enum Kind : quint8 { Empty, Text, Number, Date, DateTime };

@@ -341,6 +341,8 @@ private slots:
         QTest::addColumn<QString>("reason");   // part of the message
         // FreeXL read 65,535 bytes of a record kept in a buffer for 8,224.
         QTest::newRow("xls record past BIFF's length") << "xls-record-past-biff-length.xls" << "已损坏";
+        // FreeXL copied 64,028 characters of a number format held in 33 bytes.
+        QTest::newRow("xls text past its record") << "xls-text-past-record.xls" << "记录已损坏";
     }
     // What crashed a reader, or took its memory, ends in a clear refusal.
     void fuzzFindings()
