@@ -1,5 +1,7 @@
 #include "core/spreadsheet/SheetData.h"
 
+#include "core/base/TextCodec.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -140,7 +142,7 @@ QString SheetData::poolText(std::uint64_t payload) const
         return QString();
     const std::size_t offset = std::size_t(payload >> 24);
     const std::size_t length = std::size_t(payload & kLengthMask);
-    return QString::fromUtf8(m_pool.data() + offset, qsizetype(length));
+    return TextCodec::utf8Text(m_pool.data() + offset, qsizetype(length));
 }
 
 void SheetData::setText(int row, int column, const char *utf8, std::size_t length)

@@ -150,7 +150,9 @@ QString withoutLoneSurrogates(QString text)
 QString decodeText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        // The two bytes are the file's BOM; a U+FEFF after them is the text's own.
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::ConvertInitialBom);
         return withoutLoneSurrogates(utf16.decode(bytes.mid(2)));
     }
     return TextCodec::decodeUtf8OrGbk(bytes);

@@ -428,6 +428,32 @@ private slots:
         QCOMPARE(rowTexts(sheet, 1).mid(0, secondRow.size()), secondRow);
     }
 
+    void byteOrderMarkOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("firstRow");
+        const QString feff(QChar(0xFEFF));
+        // As the CSV export writes a cell of U+FEFF characters first.
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF,x\xEF\xBB\xBF\r\n")
+                               << QStringList({feff + feff, u'x' + feff});
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE\xFF\xFE" "a\0\t\0\xFF\xFE", 10) << QStringList({feff + u'a', feff});
+        QTest::newRow("the BOM alone") << QByteArray("\xEF\xBB\xBF" "a,b\r\n", 8) << QStringList({"a", "b"});
+    }
+    // The file's byte-order mark is dropped once; a U+FEFF after it, or
+    // at a cell's start, is the text's own.
+    void byteOrderMarkOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, firstRow);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("export.csv"));
+        QVERIFY(writeFile(path, bytes));
+        SheetData sheet;
+        QString error;
+        QVERIFY2(SheetReader::read(path, &sheet, &error), qPrintable(error));
+        QCOMPARE(rowTexts(sheet, 0), firstRow);
+    }
+
     void refusedTexts_data()
     {
         QTest::addColumn<QByteArray>("bytes");
