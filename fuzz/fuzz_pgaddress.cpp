@@ -15,12 +15,18 @@
 
 namespace {
 
+// The shown address is the address without its password: no password, and
+// the user, server, port, database and options as they were (a password
+// moved into another part would change that part). A password's text may
+// still appear where the address itself has it elsewhere, as in a user
+// name of the same characters.
 void checkShown(const QString &address)
 {
-    const QString shown = PostgresAddress::shown(address);
-    const QString password = QUrl(address.trimmed()).password(QUrl::FullyEncoded);
-    if (!QUrl(shown).password().isEmpty() || (password.size() > 2 && QUrl(shown).authority().contains(password)))
-        Fuzz::fault("a shown address with its password", shown);
+    const QUrl before(address.trimmed());
+    const QUrl shown(PostgresAddress::shown(address));
+    if (!shown.password().isEmpty() || shown.userName() != before.userName() || shown.host() != before.host()
+        || shown.port() != before.port() || shown.path() != before.path() || shown.query() != before.query())
+        Fuzz::fault("a shown address with its password, or otherwise changed", shown.toString());
 }
 
 void checkOtherDatabase(const QString &address)
