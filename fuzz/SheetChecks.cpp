@@ -2,6 +2,7 @@
 
 #include "FuzzSupport.h"
 
+#include "core/spreadsheet/SheetLimits.h"
 #include "core/spreadsheet/SheetReader.h"
 
 namespace Fuzz {
@@ -10,15 +11,15 @@ namespace {
 
 void checkCells(const SheetData &sheet)
 {
-    if (sheet.rowCount() <= 0 || sheet.rowCount() > SheetData::MaxRows || sheet.columnCount() <= 0
-        || sheet.columnCount() > SheetData::MaxColumns)
+    if (sheet.rowCount() <= 0 || sheet.rowCount() > SheetLimits::MaxRows || sheet.columnCount() <= 0
+        || sheet.columnCount() > SheetLimits::MaxColumns)
         fault("a sheet read outside its limits",
               QStringLiteral("%1 rows, %2 columns").arg(sheet.rowCount()).arg(sheet.columnCount()));
     // The corners and the first rows: every cell reads back within its length.
     const int rows = std::min(sheet.rowCount(), 64), columns = std::min(sheet.columnCount(), 64);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            if (std::size_t(sheet.text(r, c).toUtf8().size()) > SheetData::MaxCellBytes
+            if (std::size_t(sheet.text(r, c).toUtf8().size()) > SheetLimits::MaxCellBytes
                 || (sheet.isTooLong(r, c) && !sheet.text(r, c).isEmpty()))
                 fault("a cell longer than a cell may be");
     sheet.text(sheet.rowCount() - 1, sheet.columnCount() - 1);

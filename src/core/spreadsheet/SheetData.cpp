@@ -77,7 +77,7 @@ void SheetData::clear()
 // order (a file in reverse order must not cost a move of the row per cell).
 SheetData::Cell *SheetData::cellAt(int row, int column)
 {
-    if (row < 0 || column < 0 || row >= MaxRows || column >= MaxColumns)
+    if (row < 0 || column < 0 || row >= SheetLimits::MaxRows || column >= SheetLimits::MaxColumns)
         return nullptr;
     if (std::size_t(row) >= m_rows.size())
         m_rows.resize(std::size_t(row) + 1);
@@ -129,7 +129,7 @@ const SheetData::Cell *SheetData::find(int row, int column) const
 
 std::uint64_t SheetData::pooled(const char *utf8, std::size_t length)
 {
-    if (length > MaxCellBytes)
+    if (length > SheetLimits::MaxCellBytes)
         return kTooLong;
     const std::uint64_t offset = m_pool.size();
     m_pool.append(utf8, length);

@@ -3,6 +3,7 @@
 #include "core/base/InputText.h"
 #include "core/base/TextCodec.h"
 #include "core/spreadsheet/SheetFormats.h"
+#include "core/spreadsheet/SheetLimits.h"
 #include "core/spreadsheet/ZipArchive.h"
 
 #include <QFile>
@@ -71,8 +72,8 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
         *error = QStringLiteral("工作表无法读取");
         return false;
     }
-    if (rows > unsigned(SheetData::MaxRows) || columns > SheetData::MaxColumns) {
-        *error = QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
+    if (rows > unsigned(SheetLimits::MaxRows) || columns > SheetLimits::MaxColumns) {
+        *error = QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetLimits::MaxRows).arg(SheetLimits::MaxColumns);
         return false;
     }
     for (unsigned r = 0; r < rows; ++r) {
@@ -84,7 +85,7 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
             }
             const int row = int(r), column = int(c);
             if (v.type != FREEXL_CELL_NULL && sheet->isFull()) {
-                *error = QStringLiteral("工作表的单元格超过 %1 个").arg(SheetData::MaxCells);
+                *error = QStringLiteral("工作表的单元格超过 %1 个").arg(SheetLimits::MaxCells);
                 return false;
             }
             switch (v.type) {
@@ -199,13 +200,13 @@ bool parseText(const QByteArray &bytes, char16_t separator, SheetData *sheet, QS
             field = QString(start, p - start);
         }
         if (!field.isEmpty()) {
-            if (row >= SheetData::MaxRows || column >= SheetData::MaxColumns) {
-                *error = QStringLiteral("文件超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
+            if (row >= SheetLimits::MaxRows || column >= SheetLimits::MaxColumns) {
+                *error = QStringLiteral("文件超过 %1 行或 %2 列").arg(SheetLimits::MaxRows).arg(SheetLimits::MaxColumns);
                 return false;
             }
             sheet->setText(row, column, withoutFormulaGuard(field));
             if (sheet->isFull()) {
-                *error = QStringLiteral("文件的单元格超过 %1 个").arg(SheetData::MaxCells);
+                *error = QStringLiteral("文件的单元格超过 %1 个").arg(SheetLimits::MaxCells);
                 return false;
             }
         }
@@ -327,7 +328,7 @@ bool parseHtml(const QByteArray &bytes, SheetData *sheet, QString *error)
         if (!inCell)
             return true;
         inCell = false;
-        if (row >= SheetData::MaxRows || column + colspan > SheetData::MaxColumns)
+        if (row >= SheetLimits::MaxRows || column + colspan > SheetLimits::MaxColumns)
             return false;
         const QString text = cellText(raw);
         if (!text.isEmpty())
@@ -342,7 +343,7 @@ bool parseHtml(const QByteArray &bytes, SheetData *sheet, QString *error)
         return !sheet->isFull();
     };
     auto tooBig = [&] {
-        *error = QStringLiteral("表格超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
+        *error = QStringLiteral("表格超过 %1 行或 %2 列").arg(SheetLimits::MaxRows).arg(SheetLimits::MaxColumns);
         return false;
     };
     qsizetype i = 0;
@@ -452,8 +453,6 @@ QString otherKind(const QByteArray &head)
     return controls > 8 && controls * 100 > head.size() ? QStringLiteral("二进制文件") : QString();
 }
 
-constexpr qint64 MaxTextFile = qint64(512) << 20;
-
 bool readText(const QString &path, Format format, SheetData *sheet, QString *error)
 {
     QFile file(path);
@@ -461,8 +460,8 @@ bool readText(const QString &path, Format format, SheetData *sheet, QString *err
         *error = file.errorString();
         return false;
     }
-    if (file.size() > MaxTextFile) {
-        *error = QStringLiteral("文本文件超过 %1 MB").arg(MaxTextFile >> 20);
+    if (file.size() > SheetLimits::MaxTextFile) {
+        *error = QStringLiteral("文本文件超过 %1 MB").arg(SheetLimits::MaxTextFile >> 20);
         return false;
     }
     const QByteArray bytes = file.readAll();

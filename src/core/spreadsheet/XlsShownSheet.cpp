@@ -1,4 +1,5 @@
 #include "core/spreadsheet/SheetFormats.h"
+#include "core/spreadsheet/SheetLimits.h"
 #include "core/spreadsheet/XlsWriter.h"
 
 #include <QByteArray>
@@ -18,11 +19,6 @@
 
 namespace {
 
-// A legacy workbook holds at most 65,536 rows of 256 columns; one past this
-// size is no workbook a spreadsheet program wrote.
-constexpr qint64 kMaxFile = qint64(256) << 20;
-// The longest record of a BIFF8 workbook (its data, without the 4-byte header).
-constexpr quint16 kMaxRecord = 8224;
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 
 quint32 u32(const QByteArray &b, qint64 at)
@@ -140,7 +136,7 @@ private:
 QByteArray workbookStream(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFile)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > SheetLimits::MaxXlsFile)
         return {};
     CompoundFile compound(file.readAll());
     if (!compound.open())
@@ -182,7 +178,7 @@ bool recordsSound(const QByteArray &book)
     bool biff8 = true;
     for (qint64 at = 0; at + 4 <= book.size();) {
         const quint16 type = u16(book, at), length = u16(book, at + 2);
-        if (length > kMaxRecord || at + 4 + length > book.size())
+        if (length > SheetLimits::MaxXlsRecord || at + 4 + length > book.size())
             return false;
         if (type == 0x0809 && length >= 2)   // BOF: the BIFF version of what follows
             biff8 = u16(book, at + 4) == 0x0600;
@@ -215,8 +211,8 @@ int xlsShownSheet(const QString &path)
 
 QString xlsCleanCopy(const QString &path, QIODevice &copy)
 {
-    if (QFileInfo(path).size() > kMaxFile)
-        return QStringLiteral("文件超过 %1 MB，不是正常的Excel文件").arg(kMaxFile >> 20);
+    if (QFileInfo(path).size() > SheetLimits::MaxXlsFile)
+        return QStringLiteral("文件超过 %1 MB，不是正常的Excel文件").arg(SheetLimits::MaxXlsFile >> 20);
     const QByteArray book = workbookStream(path);
     if (book.isEmpty())
         return QStringLiteral("不是可以读取的Excel文件，或文件已损坏");

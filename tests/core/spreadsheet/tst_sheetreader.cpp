@@ -254,9 +254,9 @@ private slots:
         SheetData sheet;
         QString error;
         QVERIFY2(SheetReader::read(path, &sheet, &error), qPrintable(error));
-        QCOMPARE(sheet.columnCount(), SheetData::MaxColumns);
+        QCOMPARE(sheet.columnCount(), SheetLimits::MaxColumns);
         QCOMPARE(sheet.rowCount(), 20000);
-        QCOMPARE(sheet.text(19999, SheetData::MaxColumns - 1), QStringLiteral("1"));
+        QCOMPARE(sheet.text(19999, SheetLimits::MaxColumns - 1), QStringLiteral("1"));
         QVERIFY2(peakKilobytes() - before < 200 * 1024, qPrintable(QString::number(peakKilobytes() - before)));
     }
 
