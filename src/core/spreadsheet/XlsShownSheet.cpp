@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -170,23 +171,37 @@ bool textWithin(quint16 type, const QByteArray &book, qint64 data, quint16 lengt
     return countAt + countBytes + (biff8 ? 1 : 0) + count * (utf16 ? 2 : 1) <= length;
 }
 
-// Every record within the largest a workbook has and within the stream, and
-// the texts of the records FreeXL reads within their records: FreeXL reads
-// lengths and counts as the file gives them.
+// Every record within the largest a workbook has and within the stream,
+// the texts of the records FreeXL reads within their records, every part
+// (the workbook's globals, each sheet, a chart within a sheet) ended, and
+// every sheet where a part begins: FreeXL reads lengths and counts as the
+// file gives them, and a part cut off leaves it holding memory.
 bool recordsSound(const QByteArray &book)
 {
+    constexpr quint16 kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085;
     bool biff8 = true;
+    int open = 0;   // parts begun and not yet ended
+    std::vector<qint64> parts, sheets;
     for (qint64 at = 0; at + 4 <= book.size();) {
         const quint16 type = u16(book, at), length = u16(book, at + 2);
         if (length > SheetLimits::MaxXlsRecord || at + 4 + length > book.size())
             return false;
-        if (type == 0x0809 && length >= 2)   // BOF: the BIFF version of what follows
-            biff8 = u16(book, at + 4) == 0x0600;
+        if (type == kBof) {
+            biff8 = length >= 2 && u16(book, at + 4) == 0x0600;   // the BIFF version of the part
+            parts.push_back(at);
+            ++open;
+        } else if (type == kEof && --open < 0) {
+            return false;
+        } else if (type == kBoundSheet && length >= 4) {
+            sheets.push_back(qint64(u32(book, at + 4)));
+        }
         if (!textWithin(type, book, at + 4, length, biff8))
             return false;
         at += 4 + length;
     }
-    return true;
+    return open == 0
+        && std::all_of(sheets.begin(), sheets.end(),
+                       [&parts](qint64 s) { return std::find(parts.begin(), parts.end(), s) != parts.end(); });
 }
 
 } // namespace

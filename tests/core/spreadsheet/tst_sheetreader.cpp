@@ -343,6 +343,8 @@ private slots:
         QTest::newRow("xls record past BIFF's length") << "xls-record-past-biff-length.xls" << "已损坏";
         // FreeXL copied 64,028 characters of a number format held in 33 bytes.
         QTest::newRow("xls text past its record") << "xls-text-past-record.xls" << "记录已损坏";
+        // FreeXL kept memory for sheets whose parts were cut off.
+        QTest::newRow("xls sheets cut off") << "xls-sheets-cut-off.xls" << "记录已损坏";
     }
     // What crashed a reader, or took its memory, ends in a clear refusal.
     void fuzzFindings()
