@@ -171,11 +171,24 @@ bool textWithin(quint16 type, const QByteArray &book, qint64 data, quint16 lengt
     return countAt + countBytes + (biff8 ? 1 : 0) + count * (utf16 ? 2 : 1) <= length;
 }
 
+// A record of the workbooks before BIFF5 (their dimensions, cells, formats
+// and BOFs), which FreeXL takes for what it was there: in a BIFF5 or BIFF8
+// part it is damage (a BIFF8 part's DIMENSIONS, 0x0200, with its high byte
+// lost reads as BIFF2's 0x0000).
+bool olderBiffRecord(quint16 type)
+{
+    static constexpr quint16 older[] = {0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0007,
+                                        0x0009, 0x001E, 0x0043, 0x0209, 0x0243, 0x0409, 0x0443};
+    return std::find(std::begin(older), std::end(older), type) != std::end(older);
+}
+
 // Every record within the largest a workbook has and within the stream,
-// the texts of the records FreeXL reads within their records, every part
-// (the workbook's globals, each sheet, a chart within a sheet) ended, and
-// every sheet where a part begins: FreeXL reads lengths and counts as the
-// file gives them, and a part cut off leaves it holding memory.
+// the texts of the records FreeXL reads within their records, no record of
+// an older BIFF within a part, every part (the workbook's globals, each
+// sheet, a chart within a sheet) ended, and every sheet where a part
+// begins: FreeXL reads lengths and counts as the file gives them, and a
+// part cut off or out of place leaves it holding memory. Zeros after the
+// last part are padding.
 bool recordsSound(const QByteArray &book)
 {
     constexpr quint16 kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085;
@@ -195,7 +208,7 @@ bool recordsSound(const QByteArray &book)
         } else if (type == kBoundSheet && length >= 4) {
             sheets.push_back(qint64(u32(book, at + 4)));
         }
-        if (!textWithin(type, book, at + 4, length, biff8))
+        if (!textWithin(type, book, at + 4, length, biff8) || (open > 0 && olderBiffRecord(type)))
             return false;
         at += 4 + length;
     }
