@@ -132,9 +132,10 @@ private:
     QByteArray m_directory, m_miniStream;
 };
 
-// The workbook stream of the file (BIFF8's "Workbook", BIFF5's "Book");
-// empty when the file is no compound file or holds none.
-QByteArray workbookStream(const QString &path)
+// The workbook stream of the file (BIFF8's "Workbook", BIFF5's "Book", its
+// name in *name when given); empty when the file is no compound file or
+// holds none.
+QByteArray workbookStream(const QString &path, QString *name = nullptr)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > SheetLimits::MaxXlsFile)
@@ -142,10 +143,14 @@ QByteArray workbookStream(const QString &path)
     CompoundFile compound(file.readAll());
     if (!compound.open())
         return {};
-    QByteArray book = compound.stream(QStringLiteral("Workbook"));
-    if (book.isEmpty())
-        book = compound.stream(QStringLiteral("Book"));
-    return book;
+    for (const QString &stream : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
+        if (QByteArray book = compound.stream(stream); !book.isEmpty()) {
+            if (name)
+                *name = stream;
+            return book;
+        }
+    }
+    return {};
 }
 
 // Whether the text a record of the given type holds (a sheet's name, a
@@ -241,12 +246,13 @@ QString xlsCleanCopy(const QString &path, QIODevice &copy)
 {
     if (QFileInfo(path).size() > SheetLimits::MaxXlsFile)
         return QStringLiteral("文件超过 %1 MB，不是正常的Excel文件").arg(SheetLimits::MaxXlsFile >> 20);
-    const QByteArray book = workbookStream(path);
+    QString name;
+    const QByteArray book = workbookStream(path, &name);
     if (book.isEmpty())
         return QStringLiteral("不是可以读取的Excel文件，或文件已损坏");
     if (!recordsSound(book))
         return QStringLiteral("Excel文件中的记录已损坏");
-    if (!XlsWriter::writeCompoundFile(copy, book))
+    if (!XlsWriter::writeCompoundFile(copy, book, name))
         return QStringLiteral("无法写入临时文件：%1").arg(copy.errorString());
     return QString();
 }

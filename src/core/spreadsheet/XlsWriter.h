@@ -42,8 +42,9 @@ public:
     int rowCount() const;   // data rows added, header not counted
 
     // Writes workbook (the records of a workbook stream) to out as the only
-    // stream, "Workbook", of a fresh compound file.
-    static bool writeCompoundFile(QIODevice &out, const QByteArray &workbook);
+    // stream of a fresh compound file, under name (BIFF5 calls it "Book").
+    static bool writeCompoundFile(QIODevice &out, const QByteArray &workbook,
+                                  const QString &name = QStringLiteral("Workbook"));
 
 private:
     enum Kind : quint8 { Empty, Text, Number, Date, DateTime };
