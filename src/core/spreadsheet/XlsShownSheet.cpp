@@ -190,15 +190,20 @@ bool olderBiffRecord(quint16 type)
 // Every record within the largest a workbook has and within the stream,
 // the texts of the records FreeXL reads within their records, no record of
 // an older BIFF within a part, every part (the workbook's globals, each
-// sheet, a chart within a sheet) ended, and every sheet where a part
-// begins: FreeXL reads lengths and counts as the file gives them, and a
-// part cut off or out of place leaves it holding memory. Zeros after the
-// last part are padding.
+// sheet, a chart within a sheet) ended, every worksheet with its DIMENSIONS,
+// and every sheet where a part begins: FreeXL reads lengths and counts as
+// the file gives them, and a part cut off, out of place or without its
+// dimensions leaves it holding memory. Zeros after the last part are
+// padding.
 bool recordsSound(const QByteArray &book)
 {
-    constexpr quint16 kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085;
+    constexpr quint16 kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085, kDimensions = 0x0200;
+    constexpr quint16 kWorksheet = 0x0010;   // BOF's kind of part
+    struct Part {
+        bool worksheet = false, dimensions = false;
+    };
     bool biff8 = true;
-    int open = 0;   // parts begun and not yet ended
+    std::vector<Part> open;   // parts begun and not yet ended, the innermost last
     std::vector<qint64> parts, sheets;
     for (qint64 at = 0; at + 4 <= book.size();) {
         const quint16 type = u16(book, at), length = u16(book, at + 2);
@@ -207,17 +212,21 @@ bool recordsSound(const QByteArray &book)
         if (type == kBof) {
             biff8 = length >= 2 && u16(book, at + 4) == 0x0600;   // the BIFF version of the part
             parts.push_back(at);
-            ++open;
-        } else if (type == kEof && --open < 0) {
-            return false;
+            open.push_back({length >= 4 && u16(book, at + 6) == kWorksheet, false});
+        } else if (type == kEof) {
+            if (open.empty() || (open.back().worksheet && !open.back().dimensions))
+                return false;
+            open.pop_back();
+        } else if (type == kDimensions && !open.empty()) {
+            open.back().dimensions = true;
         } else if (type == kBoundSheet && length >= 4) {
             sheets.push_back(qint64(u32(book, at + 4)));
         }
-        if (!textWithin(type, book, at + 4, length, biff8) || (open > 0 && olderBiffRecord(type)))
+        if (!textWithin(type, book, at + 4, length, biff8) || (!open.empty() && olderBiffRecord(type)))
             return false;
         at += 4 + length;
     }
-    return open == 0
+    return open.empty()
         && std::all_of(sheets.begin(), sheets.end(),
                        [&parts](qint64 s) { return std::find(parts.begin(), parts.end(), s) != parts.end(); });
 }
