@@ -126,7 +126,11 @@ bool setValue(QStringList *lines, const QString &section, const QString &key, co
 
 QByteArray bytes(const QStringList &lines)
 {
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    // Reading drops a byte-order mark at the start: a text starting with
+    // U+FEFF is written after one, so the character stays the text's.
+    const QByteArray mark = text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    return mark + text.toUtf8();
 }
 
 } // namespace IniText

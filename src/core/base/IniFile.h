@@ -47,7 +47,8 @@ std::optional<QString> value(const QStringList &lines, const QString &section, c
 // Sets key in section, adding the section or the key as needed; false, with
 // lines unchanged, when IniFile::writeString would write nothing.
 bool setValue(QStringList *lines, const QString &section, const QString &key, const QString &value);
-// The file's bytes: UTF-8, CRLF line ends.
+// The file's bytes: UTF-8, CRLF line ends (after a byte-order mark when the
+// text starts with U+FEFF, which reading would otherwise take for one).
 QByteArray bytes(const QStringList &lines);
 
 } // namespace IniText

@@ -76,6 +76,15 @@ private slots:
         QCOMPARE(f.readAll().count('\n'), 2);   // one header, one entry
     }
 
+    // The file's byte-order mark is dropped once: a U+FEFF after it is the
+    // text's, and stays when the file is written again.
+    void iniFileKeepsAFeffAfterItsMark()
+    {
+        const QStringList lines = IniText::lines("\xEF\xBB\xBF\xEF\xBB\xBF" "DBConn=a\r\n");
+        QCOMPARE(lines, QStringList{QString(QChar(0xFEFF)) + QStringLiteral("DBConn=a")});
+        QCOMPARE(IniText::lines(IniText::bytes(lines)), lines);
+    }
+
     // The options after a server address reach libpq whole: a value with
     // spaces stays one value, and what the driver would split or cut (a ';',
     // a NUL, a name that is no word) is refused before connecting.
