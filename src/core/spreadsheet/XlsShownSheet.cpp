@@ -190,11 +190,11 @@ bool olderBiffRecord(quint16 type)
 // Every record within the largest a workbook has and within the stream,
 // the texts of the records FreeXL reads within their records, no record of
 // an older BIFF within a part, every part (the workbook's globals, each
-// sheet, a chart within a sheet) ended, every worksheet with its DIMENSIONS,
-// and every sheet where a part begins: FreeXL reads lengths and counts as
-// the file gives them, and a part cut off, out of place or without its
-// dimensions leaves it holding memory. Zeros after the last part are
-// padding.
+// sheet, a chart within a sheet) ended, every worksheet with one DIMENSIONS
+// record, and every sheet where a part begins: FreeXL reads lengths and
+// counts as the file gives them, and a part cut off, out of place, without
+// its dimensions or with two leaves it holding memory. Zeros after the last
+// part are padding.
 bool recordsSound(const QByteArray &book)
 {
     constexpr quint16 kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085, kDimensions = 0x0200;
@@ -218,6 +218,8 @@ bool recordsSound(const QByteArray &book)
                 return false;
             open.pop_back();
         } else if (type == kDimensions && !open.empty()) {
+            if (open.back().dimensions)
+                return false;
             open.back().dimensions = true;
         } else if (type == kBoundSheet && length >= 4) {
             sheets.push_back(qint64(u32(book, at + 4)));

@@ -346,9 +346,10 @@ private slots:
         // FreeXL kept memory for sheets whose parts were cut off.
         QTest::newRow("xls sheets cut off") << "xls-sheets-cut-off.xls" << "记录已损坏";
         // FreeXL kept memory for a sheet whose dimensions record read as BIFF2's,
-        // and for one without it.
+        // for one without it and for one with two.
         QTest::newRow("xls older record in a sheet") << "xls-older-record-in-sheet.xls" << "记录已损坏";
         QTest::newRow("xls sheet without dimensions") << "xls-sheet-without-dimensions.xls" << "记录已损坏";
+        QTest::newRow("xls sheet with two dimensions") << "xls-sheet-with-two-dimensions.xls" << "记录已损坏";
     }
     // What crashed a reader, or took its memory, ends in a clear refusal.
     void fuzzFindings()
