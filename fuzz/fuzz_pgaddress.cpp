@@ -81,6 +81,12 @@ void checkOptions(const QString &address)
         expected.insert(name, value);
         allKnown = allKnown && knownOption(name);
     }
+    // libpq reads its old requiressl as sslmode, whatever sslmode says:
+    // "require" for a value starting with 1, "prefer" for any other.
+    if (expected.contains(QStringLiteral("requiressl"))) {
+        const QString required = expected.take(QStringLiteral("requiressl"));
+        expected.insert(QStringLiteral("sslmode"), required.startsWith(u'1') ? QStringLiteral("require") : QStringLiteral("prefer"));
+    }
     bool parsed = false;
     const QString options = PostgresAddress::connectOptions(address);
     const QMap<QString, QString> read = optionsRead(options, &parsed);
