@@ -187,20 +187,64 @@ bool olderBiffRecord(quint16 type)
     return std::find(std::begin(older), std::end(older), type) != std::end(older);
 }
 
+// The cells a record of a worksheet gives, as its first and last column on
+// its row; false for a record that gives none.
+bool cellsOf(quint16 type, const QByteArray &book, qint64 data, quint16 length, int *row, int *first, int *last)
+{
+    switch (type) {
+    case 0x0006: case 0x00D6: case 0x00FD: case 0x0201: case 0x0203: case 0x0204: case 0x0205: case 0x027E:
+        if (length < 4)
+            return false;
+        *row = u16(book, data);
+        *first = *last = u16(book, data + 2);
+        return true;
+    case 0x00BD: case 0x00BE:   // MULRK, MULBLANK: a run of cells on one row
+        if (length < 6)
+            return false;
+        *row = u16(book, data);
+        *first = u16(book, data + 2);
+        *last = u16(book, data + length - 2);
+        return true;
+    default: return false;
+    }
+}
+
+// Whether the cells of a worksheet's record are each given once, in a sheet
+// of BIFF8's 65,536 rows and 256 columns; taken marks the cells given
+// before. FreeXL keeps the first value of a cell given twice, and its text.
+bool cellsOnce(quint16 type, const QByteArray &book, qint64 data, quint16 length, std::vector<bool> *taken)
+{
+    int row = 0, first = 0, last = 0;
+    if (!cellsOf(type, book, data, length, &row, &first, &last))
+        return true;
+    if (first > last || last >= 256)
+        return false;
+    for (int column = first; column <= last; ++column) {
+        const size_t cell = size_t(row) * 256 + size_t(column);
+        if ((*taken)[cell])
+            return false;
+        (*taken)[cell] = true;
+    }
+    return true;
+}
+
 // Every record within the largest a workbook has and within the stream,
 // the texts of the records FreeXL reads within their records, no record of
 // an older BIFF within a part, every part (the workbook's globals, each
 // sheet, a chart within a sheet) ended, every worksheet with one DIMENSIONS
-// record, and every sheet where a part begins: FreeXL reads lengths and
+// record and each of its cells given once, and every sheet where a part
+// begins: FreeXL reads lengths and
 // counts as the file gives them, and a part cut off, out of place, without
-// its dimensions or with two leaves it holding memory. Zeros after the last
+// its dimensions or with two, or a cell given twice leaves it holding memory. Zeros after the last
 // part are padding.
 bool recordsSound(const QByteArray &book)
 {
     constexpr quint16 kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085, kDimensions = 0x0200;
     constexpr quint16 kWorksheet = 0x0010;   // BOF's kind of part
+    constexpr size_t kMaxNesting = 4;         // a chart within a sheet is two parts deep
     struct Part {
         bool worksheet = false, dimensions = false;
+        std::vector<bool> cells;   // of a worksheet: those given so far
     };
     bool biff8 = true;
     std::vector<Part> open;   // parts begun and not yet ended, the innermost last
@@ -212,7 +256,10 @@ bool recordsSound(const QByteArray &book)
         if (type == kBof) {
             biff8 = length >= 2 && u16(book, at + 4) == 0x0600;   // the BIFF version of the part
             parts.push_back(at);
-            open.push_back({length >= 4 && u16(book, at + 6) == kWorksheet, false});
+            if (open.size() == kMaxNesting)
+                return false;
+            const bool worksheet = length >= 4 && u16(book, at + 6) == kWorksheet;
+            open.push_back({worksheet, false, std::vector<bool>(worksheet ? size_t(65536) * 256 : 0)});
         } else if (type == kEof) {
             if (open.empty() || (open.back().worksheet && !open.back().dimensions))
                 return false;
@@ -223,6 +270,9 @@ bool recordsSound(const QByteArray &book)
             open.back().dimensions = true;
         } else if (type == kBoundSheet && length >= 4) {
             sheets.push_back(qint64(u32(book, at + 4)));
+        } else if (!open.empty() && open.back().worksheet
+                   && !cellsOnce(type, book, at + 4, length, &open.back().cells)) {
+            return false;
         }
         if (!textWithin(type, book, at + 4, length, biff8) || (!open.empty() && olderBiffRecord(type)))
             return false;

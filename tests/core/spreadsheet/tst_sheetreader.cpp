@@ -350,6 +350,8 @@ private slots:
         QTest::newRow("xls older record in a sheet") << "xls-older-record-in-sheet.xls" << "记录已损坏";
         QTest::newRow("xls sheet without dimensions") << "xls-sheet-without-dimensions.xls" << "记录已损坏";
         QTest::newRow("xls sheet with two dimensions") << "xls-sheet-with-two-dimensions.xls" << "记录已损坏";
+        // FreeXL kept the text of a date cell given again as a shared string.
+        QTest::newRow("xls cell given twice") << "xls-cell-given-twice.xls" << "记录已损坏";
     }
     // What crashed a reader, or took its memory, ends in a clear refusal.
     void fuzzFindings()
