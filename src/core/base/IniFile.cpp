@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -27,9 +26,11 @@ bool isComment(const QString &t)
     return t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#');
 }
 
-// Finds the value line of key in section; returns its index or -1.
-int findKey(const QStringList &lines, const QString &section, const QString &key, QString *value)
+// Finds the value line of key in section; returns its index or -1. Names
+// and values are read without the white space around them.
+int findKey(const QStringList &lines, const QString &wantedSection, const QString &wantedKey, QString *value)
 {
+    const QString section = wantedSection.trimmed(), key = wantedKey.trimmed();
     QString current;
     for (int i = 0; i < lines.size(); ++i) {
         if (auto h = sectionHeader(lines[i])) {
@@ -71,14 +72,11 @@ bool writable(const QString &section, const QString &key, const QString &value)
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+namespace IniText {
 
-QStringList IniFile::readLines() const
+QStringList lines(const QByteArray &bytes)
 {
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = TextCodec::decodeUtf8OrGbk(f.readAll());
+    const QString text = TextCodec::decodeUtf8OrGbk(bytes);
     QStringList lines = text.split(u'\n');
     for (QString &l : lines)
         if (l.endsWith(u'\r'))
@@ -88,10 +86,68 @@ QStringList IniFile::readLines() const
     return lines;
 }
 
-QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+std::optional<QString> value(const QStringList &lines, const QString &section, const QString &key)
 {
     QString value;
-    return findKey(readLines(), section, key, &value) >= 0 ? value : def;
+    if (findKey(lines, section, key, &value) < 0)
+        return std::nullopt;
+    return value;
+}
+
+bool setValue(QStringList *lines, const QString &section, const QString &key, const QString &value)
+{
+    if (!writable(section, key, value))
+        return false;
+    // Written as it is read: without the white space around names and value.
+    const QString entry = key.trimmed() + u'=' + value.trimmed();
+    const int at = findKey(*lines, section, key, nullptr);
+    if (at >= 0) {
+        (*lines)[at] = entry;
+        return true;
+    }
+    // Append to the end of the section, or add the section.
+    int sectionEnd = -1;
+    QString current;
+    for (int i = 0; i < lines->size(); ++i) {
+        if (auto h = sectionHeader(lines->at(i)))
+            current = *h;
+        if (current.compare(section.trimmed(), Qt::CaseInsensitive) == 0 && !lines->at(i).trimmed().isEmpty())
+            sectionEnd = i;
+    }
+    if (sectionEnd >= 0) {
+        lines->insert(sectionEnd + 1, entry);
+    } else {
+        if (!lines->isEmpty() && !lines->last().trimmed().isEmpty())
+            *lines << QString();
+        *lines << u'[' + section.trimmed() + u']' << entry;
+    }
+    return true;
+}
+
+QByteArray bytes(const QStringList &lines)
+{
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    // Reading drops a byte-order mark at the start: a text starting with
+    // U+FEFF is written after one, so the character stays the text's.
+    const QByteArray mark = text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    return mark + text.toUtf8();
+}
+
+} // namespace IniText
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+QStringList IniFile::readLines() const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return IniText::lines(f.readAll());
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    return IniText::value(readLines(), section, key).value_or(def);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int def) const
@@ -103,40 +159,18 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    return findKey(readLines(), section, key, nullptr) >= 0;
+    return IniText::value(readLines(), section, key).has_value();
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    if (!writable(section, key, value))
-        return false;
     QStringList lines = readLines();
-    const QString entry = key + u'=' + value;
-    const int at = findKey(lines, section, key, nullptr);
-    if (at >= 0) {
-        lines[at] = entry;
-    } else {
-        // Append to the end of the section, or add the section.
-        int sectionEnd = -1;
-        QString current;
-        for (int i = 0; i < lines.size(); ++i) {
-            if (auto h = sectionHeader(lines[i]))
-                current = *h;
-            if (current.compare(section, Qt::CaseInsensitive) == 0 && !lines[i].trimmed().isEmpty())
-                sectionEnd = i;
-        }
-        if (sectionEnd >= 0) {
-            lines.insert(sectionEnd + 1, entry);
-        } else {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-                lines << QString();
-            lines << u'[' + section + u']' << entry;
-        }
-    }
+    if (!IniText::setValue(&lines, section, key, value))
+        return false;
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    f.write(IniText::bytes(lines));
     return f.commit();
 }
 

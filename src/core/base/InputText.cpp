@@ -37,7 +37,12 @@ QString csvSafe(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    switch (text.at(0).unicode()) {
+    // Text that already starts like a guard ('=1, ''=1) gets one more
+    // apostrophe too: the reader takes exactly one off.
+    qsizetype first = 0;
+    while (first + 1 < text.size() && text.at(first) == u'\'')
+        ++first;
+    switch (text.at(first).unicode()) {
     case u'=':
     case u'+':
     case u'-':

@@ -14,7 +14,8 @@ QString visibleControls(const QString &text);
 
 // A value written into a CSV file: text that a spreadsheet would run as a
 // formula (it starts with =, +, -, @, a tab or a carriage return) gets a
-// leading apostrophe, so it is shown as the text it is.
+// leading apostrophe, so it is shown as the text it is; so does text whose
+// leading apostrophes stand before one of those, so it reads back whole.
 QString csvSafe(const QString &text);
 
 } // namespace InputText

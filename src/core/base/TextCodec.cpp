@@ -63,12 +63,19 @@ QString fromGbk(const QByteArray &bytes)
     return out;
 }
 
+QString utf8Text(const char *utf8, qsizetype length)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8, length));
+}
+
 QString decodeUtf8OrGbk(const QByteArray &bytes)
 {
     QByteArray b = bytes;
     if (b.startsWith("\xEF\xBB\xBF"))
         b.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // One BOM is the file's; a U+FEFF after it is the text's own.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(b);
     if (!utf8.hasError())
         return text;

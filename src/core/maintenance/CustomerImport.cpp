@@ -6,6 +6,7 @@
 #include "core/db/DatabaseError.h"
 #include "core/db/NameOrder.h"
 #include "core/db/SqlDialect.h"
+#include "core/spreadsheet/SheetLimits.h"
 #include "core/spreadsheet/SheetReader.h"
 
 #include <QElapsedTimer>
@@ -363,7 +364,7 @@ struct RowValues {
 QString unstorable(const SheetData &sheet, int row, const Target &t, const QString &text)
 {
     if (sheet.isTooLong(row, t.sheetColumn))
-        return QStringLiteral("%1的内容超过 %2 字节，无法保存").arg(t.caption).arg(SheetData::MaxCellBytes);
+        return QStringLiteral("%1的内容超过 %2 字节，无法保存").arg(t.caption).arg(SheetLimits::MaxCellBytes);
     if (text.contains(QChar(0)))
         return QStringLiteral("%1中含有空字符，无法保存").arg(t.caption);
     return QString();

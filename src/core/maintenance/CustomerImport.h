@@ -85,7 +85,7 @@ constexpr int ProgressInterval = 200;
 // a column of Custom, its customer number is empty or already taken (by a
 // stored customer or an earlier row), a value does not convert to its column
 // (dates, numbers), or a cell holds what cannot be stored (a NUL character,
-// more than SheetData::MaxCellBytes). Numbers and names are trimmed, as the
+// more than SheetLimits::MaxCellBytes). Numbers and names are trimmed, as the
 // customer editor keeps them; the pinyin initials of the name and the
 // month-day texts of birthday and anniversary are computed as the editor
 // does. Rows are written in batches of commitEvery, each one write

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace Report {
 
 namespace {
@@ -129,6 +131,14 @@ QJsonObject objectJson(const ReportObject &obj)
     return o;
 }
 
+// A size, margin, line width or font size: a finite number, not below zero.
+bool isLength(double v)
+{
+    return std::isfinite(v) && v >= 0;
+}
+
+// An object's place in its band: finite, its size not below zero (it may
+// start left of or above the band, as the designer's arrow keys move it).
 bool readRect(const QJsonValue &v, QRectF *rect)
 {
     const QJsonArray a = v.toArray();
@@ -138,7 +148,18 @@ bool readRect(const QJsonValue &v, QRectF *rect)
         if (!n.isDouble())
             return false;
     *rect = QRectF(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
-    return rect->width() >= 0 && rect->height() >= 0;
+    return std::isfinite(rect->x()) && std::isfinite(rect->y()) && isLength(rect->width()) && isLength(rect->height());
+}
+
+bool readMargins(const QJsonArray &m, QMarginsF *margins)
+{
+    if (m.size() != 4)
+        return true;   // the default margins
+    for (const QJsonValue &n : m)
+        if (!isLength(n.toDouble()))
+            return false;
+    *margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
+    return true;
 }
 } // namespace
 
@@ -236,15 +257,16 @@ std::optional<ReportLayout> ReportLayout::fromJson(const QByteArray &json, QStri
     layout.name = root.value(u"report").toString();
     const QJsonObject page = root.value(u"page").toObject();
     const double width = page.value(u"width").toDouble(), height = page.value(u"height").toDouble();
-    if (width < 20 || height < 20 || width > 2000 || height > 2000)
+    if (!(width >= 20 && height >= 20 && width <= 2000 && height <= 2000))
         return fail(QStringLiteral("报表模板的纸张大小无效"));
     layout.pageSize = QSizeF(width, height);
-    const QJsonArray m = page.value(u"margins").toArray();
-    if (m.size() == 4)
-        layout.margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
+    if (!readMargins(page.value(u"margins").toArray(), &layout.margins))
+        return fail(QStringLiteral("报表模板的页边距无效（须为不小于 0 的数）"));
     if (layout.printableRect().width() <= 0 || layout.printableRect().height() <= 0)
         return fail(QStringLiteral("报表模板的页边距超出了纸张"));
     const FontSpec font = fontOf(root.value(u"font").toObject());
+    if (!isLength(font.size))
+        return fail(QStringLiteral("报表模板的字号无效"));
     if (!font.family.isEmpty())
         layout.font.family = font.family;
     if (font.size > 0)
@@ -260,7 +282,7 @@ std::optional<ReportLayout> ReportLayout::fromJson(const QByteArray &json, QStri
         Band band;
         band.kind = BandKind(*kind);
         band.height = bo.value(u"height").toDouble();
-        if (band.height < 0 || band.height > layout.printableRect().height())
+        if (!isLength(band.height) || band.height > layout.printableRect().height())
             return fail(QStringLiteral("报表模板的区域高度无效: %1").arg(bandKindName(band.kind)));
         if (layout.band(band.kind))
             return fail(QStringLiteral("报表模板的区域重复: %1").arg(bandKindName(band.kind)));
@@ -283,6 +305,10 @@ std::optional<ReportLayout> ReportLayout::fromJson(const QByteArray &json, QStri
             obj.wrap = o.value(u"wrap").toBool(true);
             obj.stretch = o.value(u"stretch").toBool();
             obj.lineWidth = o.value(u"lineWidth").toDouble(0.2);
+            if (!isLength(obj.font.size))
+                return fail(QStringLiteral("报表模板的字号无效: %1").arg(obj.name));
+            if (!isLength(obj.lineWidth))
+                return fail(QStringLiteral("报表模板的线宽无效: %1").arg(obj.name));
             obj.symbology = Symbology(valueOf(kSymbologyNames, o.value(u"symbology").toString()).value_or(int(Symbology::Code128)));
             obj.image = QByteArray::fromBase64(o.value(u"image").toString().toLatin1());
             band.objects.append(obj);

@@ -1,6 +1,7 @@
 // OpenDocument spreadsheets (.ods), as LibreOffice and gnumeric write them.
 #include "core/spreadsheet/SheetData.h"
 #include "core/spreadsheet/SheetFormats.h"
+#include "core/spreadsheet/SheetLimits.h"
 #include "core/spreadsheet/WorkbookXml.h"
 #include "core/spreadsheet/ZipArchive.h"
 
@@ -42,7 +43,7 @@ int repeatOf(const QXmlStreamAttributes &a, const QString &name)
         return 1;
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
-    return ok && n > 0 ? int(std::min<qint64>(n, SheetData::MaxRows + 1)) : 1;
+    return ok && n > 0 ? int(std::min<qint64>(n, SheetLimits::MaxRows + 1)) : 1;
 }
 
 // A cell's value, kept until its row is complete (a row may be repeated).
@@ -176,7 +177,7 @@ private:
 
     bool append(QStringView s)
     {
-        if (m_value.text.size() + s.size() > qsizetype(SheetData::MaxCellBytes))
+        if (m_value.text.size() + s.size() > qsizetype(SheetLimits::MaxCellBytes))
             m_tooLong = true;
         else
             m_value.text += s;
@@ -187,34 +188,34 @@ private:
     {
         m_inCell = false;
         if (m_tooLong)
-            m_value.text = QString(qsizetype(SheetData::MaxCellBytes) + 1, u'x');
+            m_value.text = QString(qsizetype(SheetLimits::MaxCellBytes) + 1, u'x');
         else if (!m_fixedText.isEmpty())
             m_value.text = m_fixedText;
         m_fixedText.clear();
         const bool empty = m_value.kind == Value::Text && m_value.text.isEmpty();
         if (!empty) {
-            if (m_column + m_cellRepeat > SheetData::MaxColumns)
+            if (m_column + m_cellRepeat > SheetLimits::MaxColumns)
                 return fail(tooBig());
             for (int i = 0; i < m_cellRepeat; ++i) {
                 m_value.column = m_column + i;
                 m_values.push_back(m_value);
             }
-            if (m_values.size() > SheetData::MaxCells)
+            if (m_values.size() > SheetLimits::MaxCells)
                 return fail(tooMany());
         }
         // A cell spanning columns is followed by covered cells for the
         // columns it spans, so each cell takes one position.
-        m_column = std::min(m_column + m_cellRepeat, SheetData::MaxColumns);
+        m_column = std::min(m_column + m_cellRepeat, SheetLimits::MaxColumns);
         return true;
     }
 
     bool endRow()
     {
         if (m_values.empty()) {
-            m_row = std::min(m_row + m_rowRepeat, SheetData::MaxRows);
+            m_row = std::min(m_row + m_rowRepeat, SheetLimits::MaxRows);
             return true;
         }
-        if (m_row + m_rowRepeat > SheetData::MaxRows)
+        if (m_row + m_rowRepeat > SheetLimits::MaxRows)
             return fail(tooBig());
         for (int i = 0; i < m_rowRepeat; ++i, ++m_row) {
             for (const Value &v : m_values)
@@ -243,9 +244,9 @@ private:
 
     static QString tooBig()
     {
-        return QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
+        return QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetLimits::MaxRows).arg(SheetLimits::MaxColumns);
     }
-    static QString tooMany() { return QStringLiteral("工作表的单元格超过 %1 个").arg(SheetData::MaxCells); }
+    static QString tooMany() { return QStringLiteral("工作表的单元格超过 %1 个").arg(SheetLimits::MaxCells); }
 
     bool fail(const QString &message)
     {

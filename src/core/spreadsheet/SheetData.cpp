@@ -1,5 +1,7 @@
 #include "core/spreadsheet/SheetData.h"
 
+#include "core/base/TextCodec.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -75,7 +77,7 @@ void SheetData::clear()
 // order (a file in reverse order must not cost a move of the row per cell).
 SheetData::Cell *SheetData::cellAt(int row, int column)
 {
-    if (row < 0 || column < 0 || row >= MaxRows || column >= MaxColumns)
+    if (row < 0 || column < 0 || row >= SheetLimits::MaxRows || column >= SheetLimits::MaxColumns)
         return nullptr;
     if (std::size_t(row) >= m_rows.size())
         m_rows.resize(std::size_t(row) + 1);
@@ -127,7 +129,7 @@ const SheetData::Cell *SheetData::find(int row, int column) const
 
 std::uint64_t SheetData::pooled(const char *utf8, std::size_t length)
 {
-    if (length > MaxCellBytes)
+    if (length > SheetLimits::MaxCellBytes)
         return kTooLong;
     const std::uint64_t offset = m_pool.size();
     m_pool.append(utf8, length);
@@ -140,7 +142,7 @@ QString SheetData::poolText(std::uint64_t payload) const
         return QString();
     const std::size_t offset = std::size_t(payload >> 24);
     const std::size_t length = std::size_t(payload & kLengthMask);
-    return QString::fromUtf8(m_pool.data() + offset, qsizetype(length));
+    return TextCodec::utf8Text(m_pool.data() + offset, qsizetype(length));
 }
 
 void SheetData::setText(int row, int column, const char *utf8, std::size_t length)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/spreadsheet/SheetLimits.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,17 +24,6 @@
 class SheetData
 {
 public:
-    // The size of a sheet of the spreadsheet programs; a file past it is not
-    // a sheet they wrote.
-    static constexpr int MaxRows = 1048576;
-    static constexpr int MaxColumns = 16384;
-    // The most cells a sheet may hold (about 16 bytes each); a file with more
-    // is refused before it takes the machine's memory.
-    static constexpr std::size_t MaxCells = std::size_t(1) << 24;
-    // The longest cell text, in UTF-8 bytes; a longer one is kept as a mark
-    // (see isTooLong) so the row it is in can be refused.
-    static constexpr std::size_t MaxCellBytes = (std::size_t(1) << 24) - 1;
-
     // The sheet's name in its workbook; empty for a text file.
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
@@ -44,16 +35,16 @@ public:
     int columnCount() const { return m_usedColumns; }
     // Row and column count from 0; empty text outside the used range.
     QString text(int row, int column) const;
-    // Whether the cell's text was longer than MaxCellBytes (its text reads
-    // back empty).
+    // Whether the cell's text was longer than SheetLimits::MaxCellBytes (its
+    // text reads back empty).
     bool isTooLong(int row, int column) const;
     // The texts of the first row, one per used column.
     QStringList headings() const;
 
     // ---- filled by the readers
     void clear();
-    // Whether the sheet holds MaxCells cells and takes no more.
-    bool isFull() const { return m_cellCount >= MaxCells; }
+    // Whether the sheet holds SheetLimits::MaxCells cells and takes no more.
+    bool isFull() const { return m_cellCount >= SheetLimits::MaxCells; }
     void setText(int row, int column, const char *utf8, std::size_t length);
     void setText(int row, int column, const QString &text);
     // A text of the shared table (see addSharedText).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QIODevice;
 class SheetData;
 class ZipArchive;
 
@@ -18,6 +19,13 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
 // The place among its sheets of the sheet a legacy workbook (.xls) showed
 // when it was saved; -1 when the file does not say or cannot be read.
 int xlsShownSheet(const QString &path);
+// Writes to copy a fresh compound file holding only the workbook stream of
+// the legacy workbook at path, the file FreeXL is given: FreeXL trusts the
+// sector chains, sizes and record lengths a file gives, so neither a damaged
+// container nor a record longer than BIFF allows or running past the
+// stream's end reaches it. Empty when written, else why not (too large, no
+// compound file with a workbook stream, a damaged record).
+QString xlsCleanCopy(const QString &path, QIODevice &copy);
 
 // Whether a number format shows a date or a time: a built-in date or time
 // format, or a format code with day, month, year, hour or second parts

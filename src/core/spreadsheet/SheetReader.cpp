@@ -1,7 +1,9 @@
 #include "core/spreadsheet/SheetReader.h"
 
+#include "core/base/InputText.h"
 #include "core/base/TextCodec.h"
 #include "core/spreadsheet/SheetFormats.h"
+#include "core/spreadsheet/SheetLimits.h"
 #include "core/spreadsheet/ZipArchive.h"
 
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <freexl.h>
 
@@ -21,8 +24,18 @@ namespace SheetFormats {
 
 bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QString *error)
 {
+    QTemporaryFile copy;
+    if (!copy.open()) {
+        *error = QStringLiteral("无法创建临时文件：%1").arg(copy.errorString());
+        return false;
+    }
+    if (const QString unsound = xlsCleanCopy(path, copy); !unsound.isEmpty()) {
+        *error = unsound;
+        return false;
+    }
+    copy.close();
     const void *handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK || !handle) {
+    if (freexl_open(QFile::encodeName(copy.fileName()).constData(), &handle) != FREEXL_OK || !handle) {
         if (handle)
             freexl_close(handle);
         *error = QStringLiteral("不是可以读取的Excel文件，或文件已损坏");
@@ -59,6 +72,10 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
         *error = QStringLiteral("工作表无法读取");
         return false;
     }
+    if (rows > unsigned(SheetLimits::MaxRows) || columns > SheetLimits::MaxColumns) {
+        *error = QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetLimits::MaxRows).arg(SheetLimits::MaxColumns);
+        return false;
+    }
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue v;
@@ -67,6 +84,10 @@ bool readXls(const QString &path, const QString &sheetName, SheetData *sheet, QS
                 return false;
             }
             const int row = int(r), column = int(c);
+            if (v.type != FREEXL_CELL_NULL && sheet->isFull()) {
+                *error = QStringLiteral("工作表的单元格超过 %1 个").arg(SheetLimits::MaxCells);
+                return false;
+            }
             switch (v.type) {
             case FREEXL_CELL_INT: sheet->setNumber(row, column, double(v.value.int_value)); break;
             case FREEXL_CELL_DOUBLE: sheet->setNumber(row, column, v.value.double_value); break;
@@ -94,11 +115,10 @@ namespace SheetReader {
 namespace {
 
 // Our CSV export puts an apostrophe before text a spreadsheet would run as
-// a formula; the field is what follows it.
+// a formula (InputText::csvSafe); the field is what follows it.
 QString withoutFormulaGuard(const QString &field)
 {
-    static const QString guarded = QStringLiteral("=+-@\t\r");
-    if (field.size() >= 2 && field[0] == u'\'' && guarded.contains(field[1]))
+    if (field.size() >= 2 && field[0] == u'\'' && InputText::csvSafe(field.mid(1)) == field)
         return field.mid(1);
     return field;
 }
@@ -113,13 +133,28 @@ int lineAt(const QString &text, qsizetype at)
     return line;
 }
 
+// A damaged UTF-16 file may hold halves of surrogate pairs alone; each
+// becomes U+FFFD, so no text read holds what UTF-8 cannot.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 QString decodeText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return utf16.decode(bytes.mid(2));
+        // The two bytes are the file's BOM; a U+FEFF after them is the text's own.
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::ConvertInitialBom);
+        return withoutLoneSurrogates(utf16.decode(bytes.mid(2)));
     }
     return TextCodec::decodeUtf8OrGbk(bytes);
 }
@@ -165,13 +200,13 @@ bool parseText(const QByteArray &bytes, char16_t separator, SheetData *sheet, QS
             field = QString(start, p - start);
         }
         if (!field.isEmpty()) {
-            if (row >= SheetData::MaxRows || column >= SheetData::MaxColumns) {
-                *error = QStringLiteral("文件超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
+            if (row >= SheetLimits::MaxRows || column >= SheetLimits::MaxColumns) {
+                *error = QStringLiteral("文件超过 %1 行或 %2 列").arg(SheetLimits::MaxRows).arg(SheetLimits::MaxColumns);
                 return false;
             }
             sheet->setText(row, column, withoutFormulaGuard(field));
             if (sheet->isFull()) {
-                *error = QStringLiteral("文件的单元格超过 %1 个").arg(SheetData::MaxCells);
+                *error = QStringLiteral("文件的单元格超过 %1 个").arg(SheetLimits::MaxCells);
                 return false;
             }
         }
@@ -293,7 +328,7 @@ bool parseHtml(const QByteArray &bytes, SheetData *sheet, QString *error)
         if (!inCell)
             return true;
         inCell = false;
-        if (row >= SheetData::MaxRows || column + colspan > SheetData::MaxColumns)
+        if (row >= SheetLimits::MaxRows || column + colspan > SheetLimits::MaxColumns)
             return false;
         const QString text = cellText(raw);
         if (!text.isEmpty())
@@ -308,7 +343,7 @@ bool parseHtml(const QByteArray &bytes, SheetData *sheet, QString *error)
         return !sheet->isFull();
     };
     auto tooBig = [&] {
-        *error = QStringLiteral("表格超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
+        *error = QStringLiteral("表格超过 %1 行或 %2 列").arg(SheetLimits::MaxRows).arg(SheetLimits::MaxColumns);
         return false;
     };
     qsizetype i = 0;
@@ -418,8 +453,6 @@ QString otherKind(const QByteArray &head)
     return controls > 8 && controls * 100 > head.size() ? QStringLiteral("二进制文件") : QString();
 }
 
-constexpr qint64 MaxTextFile = qint64(512) << 20;
-
 bool readText(const QString &path, Format format, SheetData *sheet, QString *error)
 {
     QFile file(path);
@@ -427,8 +460,8 @@ bool readText(const QString &path, Format format, SheetData *sheet, QString *err
         *error = file.errorString();
         return false;
     }
-    if (file.size() > MaxTextFile) {
-        *error = QStringLiteral("文本文件超过 %1 MB").arg(MaxTextFile >> 20);
+    if (file.size() > SheetLimits::MaxTextFile) {
+        *error = QStringLiteral("文本文件超过 %1 MB").arg(SheetLimits::MaxTextFile >> 20);
         return false;
     }
     const QByteArray bytes = file.readAll();

@@ -1,7 +1,7 @@
 #include "core/spreadsheet/SpreadsheetFile.h"
 #include "core/base/FileErrors.h"
-#include "core/base/InputText.h"
 #include "core/base/WorkFile.h"
+#include "core/spreadsheet/CsvText.h"
 
 #include "core/spreadsheet/XlsWriter.h"
 
@@ -360,23 +360,6 @@ bool writeXlsx(const QString &path, Source &source, const Progress &progress, QS
 // ---------------------------------------------------------------------------
 // .csv
 
-void appendField(QByteArray &line, const QByteArray &field)
-{
-    const bool quoted = std::any_of(field.begin(), field.end(),
-                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
-    if (!quoted) {
-        line += field;
-        return;
-    }
-    line += '"';
-    for (char c : field) {
-        if (c == '"')
-            line += '"';
-        line += c;
-    }
-    line += '"';
-}
-
 QByteArray csvNumber(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -412,7 +395,7 @@ QByteArray csvField(const QVariant &value)
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
     default:
         // Text a spreadsheet would run as a formula is written as text.
-        return InputText::csvSafe(value.toString()).toUtf8();
+        return CsvText::textField(value.toString());
     }
 }
 
@@ -433,7 +416,7 @@ bool writeCsv(const QString &path, Source &source, const Progress &progress, QSt
         for (qsizetype c = 0; c < std::max(columns, cells.size()); ++c) {
             if (c > 0)
                 line += ',';
-            appendField(line, csvField(cells.value(c)));
+            CsvText::appendField(line, csvField(cells.value(c)));
         }
         line += "\r\n";
         const bool written = file.write(line) == line.size();

@@ -1,5 +1,6 @@
 #include "core/spreadsheet/WorkbookXml.h"
 
+#include "core/spreadsheet/SheetLimits.h"
 #include "core/spreadsheet/XmlScanner.h"
 #include "core/spreadsheet/ZipArchive.h"
 
@@ -18,8 +19,8 @@ bool withinRun(const QString &part, const char *data, std::size_t size, std::siz
 {
     const void *first = std::memchr(data, '<', size);
     const std::size_t before = first ? std::size_t(static_cast<const char *>(first) - data) : size;
-    if (*run + before > MaxRunBytes) {
-        *error = QStringLiteral("部件 %1 中有一段超过 %2 MB 的文字，不是正常的工作簿").arg(part).arg(MaxRunBytes >> 20);
+    if (*run + before > SheetLimits::MaxRunBytes) {
+        *error = QStringLiteral("部件 %1 中有一段超过 %2 MB 的文字，不是正常的工作簿").arg(part).arg(SheetLimits::MaxRunBytes >> 20);
         return false;
     }
     std::size_t last = size;
@@ -55,8 +56,8 @@ bool read(ZipArchive &zip, const QString &part, const std::function<bool(QXmlStr
                 ended = true;
                 return true;
             }
-            if (token == QXmlStreamReader::StartElement && ++depth > MaxDepth) {
-                *error = QStringLiteral("部件 %1 的元素嵌套超过 %2 层").arg(part).arg(MaxDepth);
+            if (token == QXmlStreamReader::StartElement && ++depth > SheetLimits::MaxDepth) {
+                *error = QStringLiteral("部件 %1 的元素嵌套超过 %2 层").arg(part).arg(SheetLimits::MaxDepth);
                 return false;
             }
             if (!onToken(xml))
@@ -93,8 +94,8 @@ bool scan(ZipArchive &zip, const QString &part, const std::function<bool(XmlScan
                 *error = QStringLiteral("部件 %1 有误: %2").arg(part, xml.errorString());
                 return false;
             case XmlScanner::Start:
-                if (xml.depth() > MaxDepth) {
-                    *error = QStringLiteral("部件 %1 的元素嵌套超过 %2 层").arg(part).arg(MaxDepth);
+                if (xml.depth() > SheetLimits::MaxDepth) {
+                    *error = QStringLiteral("部件 %1 的元素嵌套超过 %2 层").arg(part).arg(SheetLimits::MaxDepth);
                     return false;
                 }
                 break;

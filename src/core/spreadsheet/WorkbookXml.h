@@ -14,15 +14,9 @@ class ZipArchive;
 // the text forms they decode.
 namespace WorkbookXml {
 
-// Deeper nesting than this is no workbook a spreadsheet program wrote.
-constexpr int MaxDepth = 256;
-// The longest stretch of a part without a tag: the longest cell text
-// (SheetData::MaxCellBytes) written with XML's escapes fits.
-constexpr std::size_t MaxRunBytes = std::size_t(128) << 20;
-
 // Feeds the part's tokens to onToken, which returns false to stop (having
 // set *error). False with *error set when the part is missing, damaged, not
-// well-formed XML or nested deeper than MaxDepth.
+// well-formed XML or nested deeper than SheetLimits::MaxDepth.
 bool read(ZipArchive &zip, const QString &part, const std::function<bool(QXmlStreamReader &)> &onToken,
           QString *error);
 

@@ -423,9 +423,11 @@ QByteArray directoryEntry(const QString &name, quint8 type, quint32 child, quint
     return e;
 }
 
-// Writes the workbook stream as the only stream of a compound file:
+} // namespace
+
+// The workbook stream as the only stream of a compound file:
 //   header | stream sectors | directory sector | FAT sectors | DIFAT sectors
-bool writeCompoundFile(QIODevice &out, const QByteArray &workbook)
+bool XlsWriter::writeCompoundFile(QIODevice &out, const QByteArray &workbook, const QString &name)
 {
     // Padding the stream up to the cutoff keeps it in regular sectors; the
     // reader stops at the last sheet's EOF record.
@@ -472,7 +474,7 @@ bool writeCompoundFile(QIODevice &out, const QByteArray &workbook)
     QByteArray directory;
     directory.reserve(SectorSize);
     directory += directoryEntry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0);
-    directory += directoryEntry(QStringLiteral("Workbook"), 2, NoStream, 0, streamSize);
+    directory += directoryEntry(name, 2, NoStream, 0, streamSize);
     directory += directoryEntry(QString(), 0, NoStream, 0, 0);
     directory += directoryEntry(QString(), 0, NoStream, 0, 0);
 
@@ -509,8 +511,6 @@ bool writeCompoundFile(QIODevice &out, const QByteArray &workbook)
     }
     return true;
 }
-
-} // namespace
 
 XlsWriter::XlsWriter(const QString &sheetName)
     : m_sheetName(sheetName)

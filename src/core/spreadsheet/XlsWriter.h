@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,6 +40,11 @@ public:
     bool save(const QString &path, QString *error = nullptr);
 
     int rowCount() const;   // data rows added, header not counted
+
+    // Writes workbook (the records of a workbook stream) to out as the only
+    // stream of a fresh compound file, under name (BIFF5 calls it "Book").
+    static bool writeCompoundFile(QIODevice &out, const QByteArray &workbook,
+                                  const QString &name = QStringLiteral("Workbook"));
 
 private:
     enum Kind : quint8 { Empty, Text, Number, Date, DateTime };

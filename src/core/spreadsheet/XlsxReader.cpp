@@ -2,6 +2,7 @@
 // script libraries write them.
 #include "core/spreadsheet/SheetData.h"
 #include "core/spreadsheet/SheetFormats.h"
+#include "core/spreadsheet/SheetLimits.h"
 #include "core/spreadsheet/WorkbookXml.h"
 #include "core/spreadsheet/XmlScanner.h"
 #include "core/spreadsheet/ZipArchive.h"
@@ -170,7 +171,7 @@ public:
             else if (x.name() == "t")
                 m_inText = false;
         } else if (token == XmlScanner::Text && m_inText) {
-            if (m_text.size() + x.text().size() > SheetData::MaxCellBytes)
+            if (m_text.size() + x.text().size() > SheetLimits::MaxCellBytes)
                 m_tooLong = true;
             else
                 m_text += x.text();
@@ -180,7 +181,7 @@ public:
     const std::string &take()
     {
         if (m_tooLong)
-            m_text.assign(SheetData::MaxCellBytes + 1, 'x');
+            m_text.assign(SheetLimits::MaxCellBytes + 1, 'x');
         else
             WorkbookXml::decodeEscapes(&m_text);
         m_taken.swap(m_text);
@@ -217,7 +218,7 @@ bool readSharedStrings(ZipArchive &zip, const QString &part, SheetData *sheet, Q
 
 QString tooBig()
 {
-    return QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetData::MaxRows).arg(SheetData::MaxColumns);
+    return QStringLiteral("工作表超过 %1 行或 %2 列").arg(SheetLimits::MaxRows).arg(SheetLimits::MaxColumns);
 }
 
 bool parseNumber(const std::string &s, double *v)
@@ -247,7 +248,7 @@ public:
         if (token == XmlScanner::End)
             return end(x);
         if (m_inValue) {
-            if (m_value.size() + x.text().size() > SheetData::MaxCellBytes)
+            if (m_value.size() + x.text().size() > SheetLimits::MaxCellBytes)
                 m_valueTooLong = true;
             else
                 m_value += x.text();
@@ -270,7 +271,7 @@ private:
             const std::string_view ref = x.attribute("r");
             if (!ref.empty() && !WorkbookXml::cellAddress(qs(ref), &row, &column))
                 return fail(QStringLiteral("单元格地址“%1”有误").arg(qs(ref)));
-            if (row < 0 || row >= SheetData::MaxRows || column >= SheetData::MaxColumns)
+            if (row < 0 || row >= SheetLimits::MaxRows || column >= SheetLimits::MaxColumns)
                 return fail(tooBig());
             m_cellRow = row;
             m_column = column;
@@ -289,7 +290,7 @@ private:
             const std::string_view n = x.attribute("r");
             m_row = n.empty() ? m_row + 1 : toInt(n) - 1;
             m_column = -1;
-            if (m_row < 0 || m_row >= SheetData::MaxRows)
+            if (m_row < 0 || m_row >= SheetLimits::MaxRows)
                 return fail(tooBig());
         } else if (name == "sheetData") {
             sawSheetData = true;
@@ -312,7 +313,7 @@ private:
             m_inCell = false;
             store();
             if (m_sheet->isFull())
-                return fail(QStringLiteral("工作表的单元格超过 %1 个").arg(SheetData::MaxCells));
+                return fail(QStringLiteral("工作表的单元格超过 %1 个").arg(SheetLimits::MaxCells));
         }
         return true;
     }
@@ -321,7 +322,7 @@ private:
     {
         const int row = m_cellRow, column = m_column;
         if (m_valueTooLong) {
-            const std::string tooLong(SheetData::MaxCellBytes + 1, 'x');
+            const std::string tooLong(SheetLimits::MaxCellBytes + 1, 'x');
             m_sheet->setText(row, column, tooLong.data(), tooLong.size());
             return;
         }

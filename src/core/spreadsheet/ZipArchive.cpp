@@ -1,5 +1,7 @@
 #include "core/spreadsheet/ZipArchive.h"
 
+#include "core/spreadsheet/SheetLimits.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -122,7 +124,7 @@ bool ZipArchive::read(const QString &name, const std::function<bool(const char *
     if (!m_file.seek(qint64(e->offset) + 30 + le16(header + 26) + le16(header + 28)))
         return fail(QStringLiteral("部件 %1 已损坏").arg(name));
 
-    const std::uint64_t limit = std::min(MaxInflated, e->packed * MaxRatio + MinAllowance);
+    const std::uint64_t limit = std::min(SheetLimits::MaxInflated, e->packed * SheetLimits::MaxRatio + SheetLimits::MinAllowance);
     std::uint64_t left = e->packed, produced = 0;
     uLong crc = crc32(0, nullptr, 0);
     std::vector<char> in(kChunk), out(kChunk);

@@ -12,18 +12,13 @@
 // The members of a zip archive (a workbook of .xlsx or .ods), read one piece
 // at a time so a member of any size passes through a small buffer.
 //
-// A member may inflate to at most MaxInflated bytes and to at most
-// MaxRatio times its packed size (plus MinAllowance): real workbook parts
-// pack 5 to 30 times, a part of a crafted archive thousands of times. So a
-// file under 10 MB gives at most 1 GB of XML, read as it is inflated and
-// never held whole.
+// A member may inflate to at most SheetLimits::MaxInflated bytes and to at
+// most MaxRatio times its packed size (plus MinAllowance). So a file under
+// 10 MB gives at most 1 GB of XML, read as it is inflated and never held
+// whole.
 class ZipArchive
 {
 public:
-    static constexpr std::uint64_t MaxInflated = std::uint64_t(1) << 30;
-    static constexpr std::uint64_t MaxRatio = 100;
-    static constexpr std::uint64_t MinAllowance = std::uint64_t(1) << 20;
-
     explicit ZipArchive(const QString &path);
     ~ZipArchive();
     ZipArchive(const ZipArchive &) = delete;

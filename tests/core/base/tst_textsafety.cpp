@@ -3,6 +3,7 @@
 // characters.
 #include "core/base/IniFile.h"
 #include "core/base/InputText.h"
+#include "core/db/PostgresAddress.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,6 +47,60 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
         QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("DBConn")), QStringLiteral("/data/server.db"));
+    }
+
+    // Names and values are read without the white space around them; a
+    // write stores them so, and finds the entry it wrote again.
+    void iniFileReadsBackWhatItWrote_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("key with a tab after it") << "Con\tfig" << "un\t" << "";
+        QTest::newRow("names in spaces") << " Config " << " DBConn " << "/data/server.db";
+        QTest::newRow("value in spaces") << "Config" << "username" << QString::fromUtf8("  张三\u3000");
+    }
+    void iniFileReadsBackWhatItWrote()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        IniFile ini(dir.filePath(QStringLiteral("Config.ini")));
+        QVERIFY(ini.writeString(section, key, QStringLiteral("first")));
+        QVERIFY(ini.writeString(section, key, value));
+        QCOMPARE(ini.readString(section, key, QStringLiteral("(none)")), value.trimmed());
+        QCOMPARE(ini.readString(section.trimmed(), key.trimmed(), QStringLiteral("(none)")), value.trimmed());
+        QFile f(ini.path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count('\n'), 2);   // one header, one entry
+    }
+
+    // The file's byte-order mark is dropped once: a U+FEFF after it is the
+    // text's, and stays when the file is written again.
+    void iniFileKeepsAFeffAfterItsMark()
+    {
+        const QStringList lines = IniText::lines("\xEF\xBB\xBF\xEF\xBB\xBF" "DBConn=a\r\n");
+        QCOMPARE(lines, QStringList{QString(QChar(0xFEFF)) + QStringLiteral("DBConn=a")});
+        QCOMPARE(IniText::lines(IniText::bytes(lines)), lines);
+    }
+
+    // The options after a server address reach libpq whole: a value with
+    // spaces stays one value, and what the driver would split or cut (a ';',
+    // a NUL, a name that is no word) is refused before connecting.
+    void serverAddressOptions()
+    {
+        const QString address = QStringLiteral("postgresql://u:p@h/db?options=-c%20search_path%3Dx&application_name=a'b");
+        QVERIFY(PostgresAddress::unusableOption(address).isEmpty());
+        QCOMPARE(PostgresAddress::connectOptions(address),
+                 QStringLiteral("connect_timeout=5;options='-c search_path=x';application_name='a\\'b'"));
+        for (const char *options : {"sslmode=disable%3Bhost%3Devil", "host%3Devil%20sslmode=disable", "x=a%00b"}) {
+            const QString refused = QStringLiteral("postgresql://u@h/db?") + QLatin1String(options);
+            QVERIFY2(!PostgresAddress::unusableOption(refused).isEmpty(), options);
+            QString error;
+            QVERIFY(!PostgresAddress::open(QStringLiteral("refused"), refused, &error));
+            QVERIFY2(error.contains(QStringLiteral("选项")), qPrintable(error));
+        }
     }
 
     void codesHoldOneLine_data()

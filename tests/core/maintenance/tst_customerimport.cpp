@@ -315,7 +315,7 @@ private slots:
         QTest::addColumn<QByteArray>("cell");     // the second row's 备注, as CSV bytes
         QTest::addColumn<QString>("reason");
         QTest::newRow("NUL character") << QByteArray("a\0b", 3) << "备注中含有空字符";
-        QTest::newRow("past the longest cell") << QByteArray(int(SheetData::MaxCellBytes) + 1, 'x') << "超过 16777215 字节";
+        QTest::newRow("past the longest cell") << QByteArray(int(SheetLimits::MaxCellBytes) + 1, 'x') << "超过 16777215 字节";
     }
     // A row holding what cannot be stored whole fails with its reason;
     // the rows around it are stored.

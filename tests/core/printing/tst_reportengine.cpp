@@ -32,6 +32,8 @@ private slots:
     void rareIdeographsAreDrawn();
     void templatesLoadSaveAndFallBack();
     void everyBuiltInLayoutSurvivesItsFile();
+    void unplaceableMeasuresRefused_data();
+    void unplaceableMeasuresRefused();
     void billTotalsCountSavedLinesOnly();
     void billMemos_data();
     void billMemos();
@@ -395,6 +397,36 @@ void TestReportEngine::everyBuiltInLayoutSurvivesItsFile()
         QVERIFY2(back, qPrintable(error));
         QVERIFY2(*back == layout, qPrintable(info.name));
     }
+}
+
+void TestReportEngine::unplaceableMeasuresRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");   // part of the message
+    QFile found(QStringLiteral(AFTERSALES_SOURCE_DIR "/tests/fixtures/fuzz/report-negative-margin.json"));
+    QVERIFY(found.open(QIODevice::ReadOnly));
+    QTest::newRow("negative margin (found by fuzzing)") << found.readAll() << "页边距无效";
+    const QByteArray page = R"({"page": {"width": 210, "height": 297, "margins": [10, 10, 10, 10]}, )";
+    auto object = [&page](const QByteArray &fields) {
+        return page + R"("bands": [{"kind": "masterData", "height": 8, "objects": [{"kind": "text", "name": "M1", )"
+               + fields + "}]}]}";
+    };
+    // JSON holds no infinite number or NaN (Qt refuses 1e999 as text).
+    QTest::newRow("negative page font") << page + R"("font": {"size": -3}})" << "字号无效";
+    QTest::newRow("negative line width") << object(R"("rect": [0, 0, 10, 5], "lineWidth": -0.3)") << "线宽无效: M1";
+    QTest::newRow("negative object font") << object(R"("rect": [0, 0, 10, 5], "font": {"size": -9})") << "字号无效: M1";
+    QTest::newRow("negative width") << object(R"("rect": [0, 0, -10, 5])") << "位置无效: M1";
+}
+
+// A template whose page, margins, places, line widths or font sizes cannot
+// be drawn is refused, saying which.
+void TestReportEngine::unplaceableMeasuresRefused()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
+    QString error;
+    QVERIFY(!ReportLayout::fromJson(json, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
 }
 
 void TestReportEngine::billTotalsCountSavedLinesOnly()

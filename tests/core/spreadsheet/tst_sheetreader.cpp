@@ -18,6 +18,8 @@
 namespace {
 
 const QString kFixtures = QStringLiteral(AFTERSALES_SOURCE_DIR "/tests/fixtures/import/");
+// Files the fuzzing of the readers found (scripts/fuzz), each kept as found.
+const QString kFindings = QStringLiteral(AFTERSALES_SOURCE_DIR "/tests/fixtures/fuzz/");
 
 // A workbook around one sheet part (and a shared-string table and styles
 // when given), its parts deflated.
@@ -252,9 +254,9 @@ private slots:
         SheetData sheet;
         QString error;
         QVERIFY2(SheetReader::read(path, &sheet, &error), qPrintable(error));
-        QCOMPARE(sheet.columnCount(), SheetData::MaxColumns);
+        QCOMPARE(sheet.columnCount(), SheetLimits::MaxColumns);
         QCOMPARE(sheet.rowCount(), 20000);
-        QCOMPARE(sheet.text(19999, SheetData::MaxColumns - 1), QStringLiteral("1"));
+        QCOMPARE(sheet.text(19999, SheetLimits::MaxColumns - 1), QStringLiteral("1"));
         QVERIFY2(peakKilobytes() - before < 200 * 1024, qPrintable(QString::number(peakKilobytes() - before)));
     }
 
@@ -333,6 +335,36 @@ private slots:
         QCOMPARE(sheet.rowCount(), 0);
     }
 
+    void fuzzFindings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");   // part of the message
+        // FreeXL read 65,535 bytes of a record kept in a buffer for 8,224.
+        QTest::newRow("xls record past BIFF's length") << "xls-record-past-biff-length.xls" << "已损坏";
+        // FreeXL copied 64,028 characters of a number format held in 33 bytes.
+        QTest::newRow("xls text past its record") << "xls-text-past-record.xls" << "记录已损坏";
+        // FreeXL kept memory for sheets whose parts were cut off.
+        QTest::newRow("xls sheets cut off") << "xls-sheets-cut-off.xls" << "记录已损坏";
+        // FreeXL kept memory for a sheet whose dimensions record read as BIFF2's,
+        // for one without it and for one with two.
+        QTest::newRow("xls older record in a sheet") << "xls-older-record-in-sheet.xls" << "记录已损坏";
+        QTest::newRow("xls sheet without dimensions") << "xls-sheet-without-dimensions.xls" << "记录已损坏";
+        QTest::newRow("xls sheet with two dimensions") << "xls-sheet-with-two-dimensions.xls" << "记录已损坏";
+        // FreeXL kept the text of a date cell given again as a shared string.
+        QTest::newRow("xls cell given twice") << "xls-cell-given-twice.xls" << "记录已损坏";
+    }
+    // What crashed a reader, or took its memory, ends in a clear refusal.
+    void fuzzFindings()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        SheetData sheet;
+        QString error;
+        QVERIFY(!SheetReader::read(kFindings + file, &sheet, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(sheet.rowCount(), 0);
+    }
+
     // Every length a copy may have been cut at: refused with a reason.
     void truncatedFiles()
     {
@@ -384,6 +416,8 @@ private slots:
         QTest::newRow("UTF-16 tabs (Excel's unicode text)")
                 << QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(u"a\tb\r\n一\t二\r\n"), 24)
                 << QStringList({"一", "二"});
+        QTest::newRow("UTF-16 with half a surrogate pair")
+                << QByteArray("\xFF\xFE" "a\0\r\0\n\0\xFF\xD8x\0", 12) << QStringList({QStringLiteral("\uFFFDx")});
         QTest::newRow("HTML table saved as .xls")
                 << QByteArray("<html><body><table><tr><th colspan=\"2\">地址</th><th>积分</th></tr>"
                               "<tr><td>北京<br>朝阳</td><td>&amp;1</td><td> 1,500 </td></tr></table></body></html>")
@@ -401,6 +435,32 @@ private slots:
         QString error;
         QVERIFY2(SheetReader::read(path, &sheet, &error), qPrintable(error));
         QCOMPARE(rowTexts(sheet, 1).mid(0, secondRow.size()), secondRow);
+    }
+
+    void byteOrderMarkOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("firstRow");
+        const QString feff(QChar(0xFEFF));
+        // As the CSV export writes a cell of U+FEFF characters first.
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF,x\xEF\xBB\xBF\r\n")
+                               << QStringList({feff + feff, u'x' + feff});
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE\xFF\xFE" "a\0\t\0\xFF\xFE", 10) << QStringList({feff + u'a', feff});
+        QTest::newRow("the BOM alone") << QByteArray("\xEF\xBB\xBF" "a,b\r\n", 8) << QStringList({"a", "b"});
+    }
+    // The file's byte-order mark is dropped once; a U+FEFF after it, or
+    // at a cell's start, is the text's own.
+    void byteOrderMarkOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, firstRow);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("export.csv"));
+        QVERIFY(writeFile(path, bytes));
+        SheetData sheet;
+        QString error;
+        QVERIFY2(SheetReader::read(path, &sheet, &error), qPrintable(error));
+        QCOMPARE(rowTexts(sheet, 0), firstRow);
     }
 
     void refusedTexts_data()

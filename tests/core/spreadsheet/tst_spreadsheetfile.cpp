@@ -1,3 +1,4 @@
+#include "core/spreadsheet/SheetReader.h"
 #include "core/spreadsheet/SpreadsheetFile.h"
 #include "SpreadsheetRead.h"
 
@@ -260,7 +261,8 @@ void TestSpreadsheetFile::xlsxSheetSplit()
 
 
 // Text a spreadsheet would run as a formula is written with a leading
-// apostrophe; numbers, also negative ones, stay numbers.
+// apostrophe; numbers, also negative ones, stay numbers; and the file reads
+// back as the values written, apostrophes of the text's own included.
 void TestSpreadsheetFile::csvFormulasStayText_data()
 {
     QTest::addColumn<QVariant>("value");
@@ -274,6 +276,10 @@ void TestSpreadsheetFile::csvFormulasStayText_data()
     QTest::newRow("carriage return") << QVariant(QStringLiteral("\r=1")) << QByteArray("\"'\r=1\"");
     QTest::newRow("= inside") << QVariant(QStringLiteral("a=b")) << QByteArray("a=b");
     QTest::newRow("negative number") << QVariant(-15) << QByteArray("-15");
+    QTest::newRow("apostrophe before =") << QVariant(QStringLiteral("'=1")) << QByteArray("''=1");
+    QTest::newRow("apostrophes before =") << QVariant(QStringLiteral("''=\x06\r,")) << QByteArray("\"'''=\x06\r,\"");
+    QTest::newRow("apostrophe before text") << QVariant(QStringLiteral("'x")) << QByteArray("'x");
+    QTest::newRow("apostrophe alone") << QVariant(QStringLiteral("'")) << QByteArray("'");
 }
 
 void TestSpreadsheetFile::csvFormulasStayText()
@@ -287,6 +293,9 @@ void TestSpreadsheetFile::csvFormulasStayText()
     QString error;
     QVERIFY2(SpreadsheetFile::write(path, Format::Csv, source, {}, &error), qPrintable(error));
     QCOMPARE(contents(path), QByteArray("\xEF\xBB\xBF客户\r\n") + field + "\r\n");
+    SheetData sheet;
+    QVERIFY2(SheetReader::read(path, &sheet, &error), qPrintable(error));
+    QCOMPARE(sheet.text(1, 0), value.toString());
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetFile)
