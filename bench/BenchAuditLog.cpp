@@ -3,6 +3,8 @@
 #include "BenchRun.h"
 #include "core/db/Dataset.h"
 
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -41,11 +43,23 @@ int benchSaveCustomer(int saves)
     });
     if (!db.ok)
         return 1;
-    // The same table under a name the log does not follow.
+    // The same table, with the same indexes, under a name the log does not
+    // follow.
     QSqlQuery q(db.data.ADOConnection1());
-    if (!q.exec(QStringLiteral("create table Custom_Plain as select * from Custom"))
-        || !q.exec(QStringLiteral("create unique index IX_Custom_Plain on Custom_Plain (custid)"))) {
-        BenchRun::out() << "cannot copy the customers" << Qt::endl;
+    QStringList indexes;
+    if (q.exec(QStringLiteral("select sql from sqlite_master where type='index' and tbl_name='Custom' and sql is not null")))
+        while (q.next())
+            indexes << q.value(0).toString();
+    bool copied = q.exec(QStringLiteral("create table Custom_Plain as select * from Custom"))
+                  && q.exec(QStringLiteral("create unique index IX_Custom_Plain on Custom_Plain (custid)"));
+    for (QString index : std::as_const(indexes)) {
+        index.replace(QRegularExpression(QStringLiteral("\\bON\\s+Custom\\b"), QRegularExpression::CaseInsensitiveOption),
+                      QStringLiteral("ON Custom_Plain"));
+        index.replace(QRegularExpression(QStringLiteral("INDEX\\s+(\\w+)")), QStringLiteral("INDEX \\1_Plain"));
+        copied = copied && q.exec(index);
+    }
+    if (!copied) {
+        BenchRun::out() << "cannot copy the customers: " << q.lastError().text() << Qt::endl;
         return 1;
     }
     const double ours = saveAll(db.data, QStringLiteral("Custom"), saves);
