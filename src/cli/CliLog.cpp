@@ -1,5 +1,5 @@
 #include "cli/CliLog.h"
-#include "core/db/DatasetModel.h"
+#include "cli/CliTable.h"
 #include "core/db/U_Data.h"
 #include "core/users/OperationsLog.h"
 
@@ -14,11 +14,6 @@ int usage(QTextStream &err)
     err << "用法: aftersales-cli log --from yyyy-mm-dd --to yyyy-mm-dd [--user NAME] [--action 操作] [--out FILE]"
         << Qt::endl;
     return 2;
-}
-
-QString textCell(const QVariant &v)
-{
-    return DatasetModel::displayText(v).replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
 }
 
 } // namespace
@@ -62,16 +57,7 @@ int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream 
         out << "已导出 " << rows << " 条操作日志到 " << path << Qt::endl;
         return 0;
     }
-    out << source.headers.join(u'\t') << '\n';
-    QVariantList cells;
-    while (source.next(cells)) {
-        QStringList texts;
-        for (const QVariant &v : std::as_const(cells))
-            texts << textCell(v);
-        out << texts.join(u'\t') << '\n';
-        cells.clear();
-    }
-    out.flush();
+    CliTable::print(source, out);
     return 0;
 }
 

@@ -1,5 +1,5 @@
 #include "cli/CliSales.h"
-#include "core/db/DatasetModel.h"
+#include "cli/CliTable.h"
 #include "core/db/U_Data.h"
 #include "core/spreadsheet/SpreadsheetFile.h"
 #include "core/sales/SalesReport.h"
@@ -16,15 +16,6 @@ int usage(QTextStream &err)
     return 2;
 }
 
-QString textCell(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    // Tabs and line breaks inside a value would break the columns.
-    return DatasetModel::displayText(v).replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
-}
 } // namespace
 
 int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream &err)
@@ -63,16 +54,7 @@ int run(TFrm_Data &data, const QStringList &args, QTextStream &out, QTextStream 
         return 0;
     }
     SpreadsheetFile::Source &source = report.source();
-    out << source.headers.join(u'\t') << '\n';
-    QVariantList cells;
-    while (source.next(cells)) {
-        QStringList texts;
-        for (const QVariant &v : std::as_const(cells))
-            texts << textCell(v);
-        out << texts.join(u'\t') << '\n';
-        cells.clear();
-    }
-    out.flush();
+    CliTable::print(source, out);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "core/db/SqlDialect.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace OperationsLog {
 
@@ -67,7 +68,8 @@ bool source(const QSqlDatabase &db, const Filter &filter, SpreadsheetFile::Sourc
     out->next = [q](QVariantList &row) {
         if (!q->next())
             return false;
-        for (int i = 1; i <= 7; ++i)
+        // The key first, then the shown columns.
+        for (int i = 1; i < q->record().count(); ++i)
             row << q->value(i);
         return true;
     };
